@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace tamsel::platform {
+
+// The start-with-system entry: an XDG autostart file on Linux desktops.
+class Autostart {
+public:
+    virtual ~Autostart() = default;
+    virtual bool setEntry(const QString& name, const QString& command) = 0;
+    virtual bool removeEntry(const QString& name) = 0;
+    virtual QString entry(const QString& name) const = 0; // the command, or empty
+};
+
+class XdgAutostart final : public Autostart {
+public:
+    // folder defaults to <per-user config>/autostart
+    explicit XdgAutostart(QString folder = {});
+    bool setEntry(const QString& name, const QString& command) override;
+    bool removeEntry(const QString& name) override;
+    QString entry(const QString& name) const override;
+
+private:
+    QString path(const QString& name) const;
+    QString m_folder;
+};
+
+} // namespace tamsel::platform

@@ -1,0 +1,21 @@
+#include "common/platform/singleinstance.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tamsel::platform {
+
+SingleInstance::SingleInstance(const QString& name, QString folder)
+{
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    m_lock = std::make_unique<QLockFile>(folder + u'/' + name + QStringLiteral(".lock"));
+    // A lock left by a crashed run is detected as stale and taken over.
+    m_lock->setStaleLockTime(0);
+    m_acquired = m_lock->tryLock(0);
+}
+
+} // namespace tamsel::platform

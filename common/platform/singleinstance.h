@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+namespace tamsel::platform {
+
+// Held for the life of the program; a second holder of the same name fails.
+class SingleInstance {
+public:
+    // folder defaults to the per-user runtime folder
+    explicit SingleInstance(const QString& name, QString folder = {});
+    bool acquired() const { return m_acquired; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_acquired = false;
+};
+
+} // namespace tamsel::platform
