@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace tamsel {
+
+// One day held in the solar and the Chinese lunisolar calendar at once, with
+// the texts a perpetual calendar prints beside it. Lunar years 1900-2049,
+// that is solar 1900-01-31 to 2050-01-22.
+//
+// The month view re-initialises one object for every cell it draws, so both
+// conversions are table look-ups and the texts come from static storage.
+class clsDate {
+public:
+    // Holds the solar date and derives the lunar one. Never fails: outside
+    // the supported range the lunar fields are meaningless (before it, lunar
+    // year 1900, month 1, a day of 0 or less; after it, lunar year 2050 with a
+    // month of up to 13). A month or day beyond its range rolls over into
+    // the neighbouring months for the held date; sYear/sMonth/sDay keep the
+    // values as given.
+    void sInitDate(std::int32_t year, std::int32_t month, std::int32_t day);
+
+    // Holds the lunar date and derives the solar one. A leap flag for a month
+    // that is not the year's leap month is dropped. Throws std::out_of_range
+    // for a year outside 1900-2050 or a month outside 1-12.
+    void lInitDate(std::int32_t year, std::int32_t month, std::int32_t day, bool leap);
+
+    std::int32_t sYear() const { return m_sYear; }
+    std::int32_t sMonth() const { return m_sMonth; }
+    std::int32_t sDay() const { return m_sDay; }
+    std::int32_t lYear() const { return m_lYear; }
+    std::int32_t lMonth() const { return m_lMonth; }
+    std::int32_t lDay() const { return m_lDay; }
+    bool IsLeap() const { return m_isLeap; }
+
+    // The held solar date (1899-12-30 before the first initialisation).
+    QDate curDate() const;
+    // 1 = Sunday, 2 = Monday ... 7 = Saturday.
+    std::int32_t sWeekDay() const;
+    // True when the three arguments are today's local date; the held date
+    // plays no part.
+    static bool IsToday(std::int32_t year, std::int32_t month, std::int32_t day);
+
+    // Texts of the held date; empty when nothing applies.
+    QString lSolarTerm() const;
+    QString sHoliday() const;
+    bool sHolidayRecess() const;
+    QString lHoliday() const;
+    QString wHoliday() const;
+    QString sWeekDayStr() const;
+
+    // Throws std::out_of_range for a year before 1864.
+    static QString GanZhi(std::int32_t year);
+    // Throws std::out_of_range for a year before 1900.
+    static QString YearAttribute(std::int32_t year);
+    static QString Constellation2(std::int32_t month, std::int32_t day);
+    static QString Era(std::int32_t year);
+    static QString UpNumber(QStringView digits);
+    // Throws std::out_of_range for a day outside 0-49.
+    static QString CDayStr(std::int32_t day);
+
+private:
+    static std::int32_t lYearDays(std::int32_t year);
+    static std::int32_t lMonthDays(std::int32_t year, std::int32_t month);
+    static std::int32_t lLeapMonth(std::int32_t year);
+    static std::int32_t lLeapDays(std::int32_t year);
+    static bool GetBit(std::uint32_t value, std::int32_t n);
+    static QChar DigitStr(QChar c);
+
+    void holdSerial(std::int64_t serial);
+    void deriveLunar(std::int64_t offset);
+
+    std::int32_t m_sYear = 0;
+    std::int32_t m_sMonth = 0;
+    std::int32_t m_sDay = 0;
+    std::int32_t m_lYear = 0;
+    std::int32_t m_lMonth = 0;
+    std::int32_t m_lDay = 0;
+    bool m_isLeap = false;
+    // The held date as days since 1899-12-30, so that a fresh object holds
+    // the zero date.
+    std::int64_t m_serial = 0;
+};
+
+} // namespace tamsel
