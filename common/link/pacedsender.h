@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/link/contestlink.h"
+#include "common/link/tcplink.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+
+namespace tamsel::link {
+
+// Sends queued messages one per tick (10 ms by default), so that each one
+// reaches its peer in a read of its own: a receiver handles everything one
+// read returns as one message. Messages go out in the order queued, to the
+// link given with each; at least one interval lies between two sends, also
+// across separate bursts. Send every message of one link through one sender
+// to keep them apart from each other too.
+//
+// Score list to the big screen (waits while the link is down):
+//   pacer.clear();
+//   pacer.send(&dpm, ContestLink::scoreList(box), PacedSender::IfDown::Wait);
+// A judge text to every judge slot (a slot that cannot take it is skipped):
+//   for (int i = 1; i <= sock.highest(); ++i) pacer.send(&sock[i], text, PacedSender::IfDown::Skip);
+class PacedSender : public QObject {
+    Q_OBJECT
+public:
+    // What a queued message does when its link is not connected at its turn.
+    enum class IfDown {
+        Wait, // stay at the head of the queue and try again at the next tick
+        Skip, // drop it and go on with the next message at once
+    };
+
+    explicit PacedSender(QObject* parent = nullptr, int intervalMs = ContestLink::kPacingMs);
+
+    void send(TcpLink* link, const QString& message, IfDown ifDown = IfDown::Wait);
+    void send(TcpLink* link, const QStringList& messages, IfDown ifDown = IfDown::Wait);
+
+    // Drops every message not sent yet.
+    void clear();
+    qsizetype pending() const { return qsizetype(m_queue.size()); }
+    int intervalMs() const { return m_intervalMs; }
+
+signals:
+    void sent(const QString& message); // a message went out (or its send failed and it was lost)
+    void finished();                   // the queue ran empty
+
+private:
+    struct Item {
+        QPointer<TcpLink> link;
+        QString message;
+        IfDown ifDown;
+    };
+    void pump();
+
+    std::deque<Item> m_queue;
+    QTimer m_timer;
+    QElapsedTimer m_sinceSend;
+    int m_intervalMs;
+};
+
+} // namespace tamsel::link

@@ -1,0 +1,401 @@
+// The socket layer on loopback. Every test here binds the protocol's fixed
+// ports, so CTest runs this program alone among those that do.
+
+#include "common/link/contestlink.h"
+#include "common/link/netaddress.h"
+#include "common/link/pacedsender.h"
+#include "common/link/socketarray.h"
+#include "common/link/tcplink.h"
+#include "common/link/udplink.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tamsel::link;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using State = TcpLink::State;
+
+const QHostAddress kLoop(QHostAddress::LocalHost);
+const QString kLoopText = u"127.0.0.1"_s;
+
+// Runs the event loop until the condition holds; false if it never does.
+bool waitFor(const std::function<bool()>& done, int ms = 15000)
+{
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Lets pending events run for a while (for things that must NOT happen).
+void settle(int ms = 100)
+{
+    QDeadlineTimer deadline(ms);
+    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+}
+
+// A big screen: element 0 listens, a request takes the highest closed
+// element or a new one and is greeted with "ljcg"; every read is recorded.
+struct Screen {
+    SocketArray sock;
+    QList<QByteArray> reads;
+    QList<int> readSlots;
+    int accepted = 0;
+    int errors = 0;
+    bool greet = true;
+
+    explicit Screen(quint16 port = ContestLink::kBigScreenPort)
+    {
+        QObject::connect(&sock, &SocketArray::connectionRequest, [this](int index, int id) {
+            EXPECT_EQ(index, 0);
+            int i = sock.highestClosed();
+            if (i == 0)
+                i = sock.add();
+            EXPECT_TRUE(sock[i].accept(id));
+            accepted = i;
+            if (greet)
+                sock[i].send(ContestLink::linkGreeting());
+        });
+        QObject::connect(&sock, &SocketArray::dataArrival, [this](int i, qint64) {
+            reads << sock[i].read();
+            readSlots << i;
+        });
+        QObject::connect(&sock, &SocketArray::error, [this](int, int, const QString&) { ++errors; });
+        EXPECT_TRUE(sock[0].listen(port, kLoop));
+    }
+};
+
+// A connecting peer recording its reads.
+struct Peer {
+    TcpLink link;
+    QList<QByteArray> reads;
+    int closedCount = 0;
+    int errors = 0;
+    bool answerGreeting = true;
+
+    Peer()
+    {
+        QObject::connect(&link, &TcpLink::dataArrival, [this](qint64) {
+            const QByteArray r = link.read();
+            reads << r;
+            if (answerGreeting && r == "ljcg")
+                link.send(ContestLink::linkGreeting());
+        });
+        QObject::connect(&link, &TcpLink::closed, [this] { ++closedCount; });
+        QObject::connect(&link, &TcpLink::error, [this](int, const QString&) { ++errors; });
+    }
+};
+
+QByteArray joined(const QList<QByteArray>& reads)
+{
+    QByteArray all;
+    for (const QByteArray& r : reads)
+        all += r;
+    return all;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(LinkNet, BigScreenAndRelayGreetEachOtherAndCloseCleanly)
+{
+    Screen screen;
+    ASSERT_EQ(screen.sock[0].state(), State::Listening);
+    EXPECT_EQ(screen.sock[0].localPort(), 11000);
+
+    Peer relay;
+    int relayConnected = 0;
+    QObject::connect(&relay.link, &TcpLink::connected, [&] { ++relayConnected; });
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(0)));
+    ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
+
+    EXPECT_EQ(relayConnected, 1);
+    EXPECT_EQ(relay.reads, QList<QByteArray>{"ljcg"});
+    EXPECT_EQ(screen.reads, QList<QByteArray>{"ljcg"});
+    EXPECT_EQ(screen.accepted, 1);
+    EXPECT_EQ(screen.sock.size(), 2);
+    TcpLink& slot = screen.sock[1];
+    EXPECT_EQ(slot.state(), State::Connected);
+    EXPECT_EQ(slot.peerAddress(), kLoopText);
+    EXPECT_EQ(slot.remotePort(), 10000);
+    EXPECT_EQ(relay.link.localPort(), 10000);
+    EXPECT_EQ(relay.link.peerAddress(), kLoopText);
+    EXPECT_EQ(relay.link.state(), State::Connected);
+
+    // The big screen closes; the relay hears of it and closes too.
+    QObject::connect(&relay.link, &TcpLink::closed, [&] { relay.link.close(); });
+    slot.close();
+    slot.close();
+    EXPECT_EQ(slot.state(), State::Closed);
+    ASSERT_TRUE(waitFor([&] { return relay.closedCount == 1; }));
+    EXPECT_EQ(relay.link.state(), State::Closed);
+    relay.link.close();
+    EXPECT_EQ(relay.link.state(), State::Closed);
+    EXPECT_EQ(relay.errors, 0);
+    EXPECT_EQ(screen.errors, 0);
+    // The listener is not affected, and the closed slot is there to be taken again.
+    EXPECT_EQ(screen.sock[0].state(), State::Listening);
+    EXPECT_EQ(screen.sock.highestClosed(), 1);
+    screen.sock.closeAll();
+    EXPECT_EQ(screen.sock[0].state(), State::Closed);
+}
+
+TEST(LinkNet, PeerClosingRaisesClosedOnceAndOwnCloseRaisesNothing)
+{
+    Screen screen;
+    int screenClosed = 0;
+    QObject::connect(&screen.sock, &SocketArray::closed, [&](int) { ++screenClosed; });
+    Peer relay;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(1)));
+    ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
+    relay.link.close();
+    ASSERT_TRUE(waitFor([&] { return screenClosed == 1; }));
+    EXPECT_EQ(screen.sock[1].state(), State::Closed);
+    settle();
+    EXPECT_EQ(relay.closedCount, 0);
+    EXPECT_EQ(screenClosed, 1);
+
+    // A new connection takes the closed slot again.
+    Peer again;
+    ASSERT_TRUE(again.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(2)));
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 2; }));
+    EXPECT_EQ(screen.accepted, 1);
+    EXPECT_EQ(screen.sock.size(), 2);
+}
+
+TEST(LinkNet, ScoreListIsPacedIntoOneReadPerMessage)
+{
+    Screen screen;
+    Peer relay;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(3)));
+    ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
+    screen.reads.clear();
+
+    PacedSender pacer;
+    int finished = 0;
+    QObject::connect(&pacer, &PacedSender::finished, [&] { ++finished; });
+    const QStringList list = ContestLink::scoreList(u"line 1\r\n\r\nline 3"_s);
+    ASSERT_EQ(list, (QStringList{u"#list1c"_s, u"line 1"_s, u"#>>#"_s, u"line 3"_s}));
+    pacer.send(&relay.link, list);
+    // A Chinese score list right behind it, through the same sender.
+    const QStringList chinese = ContestLink::scoreList(u"成绩列表\r\n1号 90\r\n\r\n2号 85\r\n"_s);
+    pacer.send(&relay.link, chinese);
+
+    QList<QByteArray> expected;
+    for (const QString& m : list + chinese)
+        expected << ContestLink::toWire(m);
+    const qsizetype bytes = joined(expected).size();
+    ASSERT_TRUE(waitFor([&] { return joined(screen.reads).size() >= bytes; }));
+    EXPECT_EQ(screen.reads, expected); // each message alone in its read
+    EXPECT_EQ(screen.reads[6], QByteArray("1\xBA\xC5 90"));
+    EXPECT_EQ(pacer.pending(), 0);
+    EXPECT_GE(finished, 1);
+}
+
+TEST(LinkNet, OneReadTakesEverythingPending)
+{
+    Screen screen;
+    screen.greet = false;
+    // Reads nothing until all six bytes are there.
+    QObject::disconnect(&screen.sock, &SocketArray::dataArrival, nullptr, nullptr);
+    qint64 announced = 0;
+    QObject::connect(&screen.sock, &SocketArray::dataArrival, [&](int i, qint64 n) {
+        announced = n;
+        if (n >= 6)
+            screen.reads << screen.sock[i].read();
+    });
+    Peer relay;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(4)));
+    ASSERT_TRUE(waitFor([&] { return relay.link.state() == State::Connected; }));
+    EXPECT_TRUE(relay.link.send(u"fh"_s));
+    EXPECT_TRUE(relay.link.send(u"bk"_s));
+    EXPECT_TRUE(relay.link.sendBytes("ok"));
+    ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
+    EXPECT_EQ(screen.reads, QList<QByteArray>{"fhbkok"});
+    EXPECT_EQ(announced, 6);
+    EXPECT_EQ(screen.sock[1].read(), QByteArray()); // nothing left: an empty read
+}
+
+TEST(LinkNet, FloodIsReadInBoundedPieces)
+{
+    Screen screen;
+    screen.greet = false;
+    Peer relay;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(5)));
+    ASSERT_TRUE(waitFor([&] { return relay.link.state() == State::Connected; }));
+    // 3 MiB without a break, sent in pieces the sender accepts.
+    const QByteArray piece(512 * 1024, 'x');
+    qint64 total = 0;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(waitFor([&] { return relay.link.sendBytes(piece); }));
+        total += piece.size();
+    }
+    ASSERT_TRUE(waitFor([&] { return joined(screen.reads).size() == total; }));
+    for (const QByteArray& r : screen.reads) {
+        EXPECT_LE(r.size(), TcpLink::kReadBufferBytes);
+        const BigScreenMessage m = ContestLink::dispatchBigScreen(r);
+        EXPECT_EQ(m.kind, BigScreenMessage::Kind::ListLine);
+    }
+}
+
+TEST(LinkNet, UnacceptedRequestIsRefused)
+{
+    SocketArray sock;
+    int requests = 0;
+    QObject::connect(&sock, &SocketArray::connectionRequest, [&](int, int) { ++requests; });
+    ASSERT_TRUE(sock[0].listen(ContestLink::kBigScreenPort, kLoop));
+    Peer relay;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(6)));
+    ASSERT_TRUE(waitFor([&] { return requests == 1; }));
+    ASSERT_TRUE(waitFor([&] { return relay.closedCount + relay.errors > 0; }));
+    EXPECT_NE(relay.link.state(), State::Connected);
+    EXPECT_EQ(sock.size(), 1);
+    EXPECT_FALSE(sock[0].accept(12345)); // no such request
+}
+
+TEST(LinkNet, ListenerAcceptsOntoItselfAndStopsListening)
+{
+    // A judge's fall-back listener taking the relay's connection.
+    TcpLink judge;
+    QObject::connect(&judge, &TcpLink::connectionRequest, [&](int id) { EXPECT_TRUE(judge.accept(id)); });
+    ASSERT_TRUE(judge.listen(8001, kLoop));
+    Peer relay;
+    relay.answerGreeting = false;
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, 8001, 7001));
+    ASSERT_TRUE(waitFor([&] { return judge.state() == State::Connected; }));
+    EXPECT_TRUE(judge.send(ContestLink::greeting()));
+    ASSERT_TRUE(waitFor([&] { return !relay.reads.isEmpty(); }));
+    EXPECT_EQ(relay.reads, QList<QByteArray>{"fhbk"});
+
+    // Nobody listens on 8001 any more.
+    Peer late;
+    ASSERT_TRUE(late.link.connectTo(kLoopText, 8001));
+    ASSERT_TRUE(waitFor([&] { return late.errors > 0; }));
+    EXPECT_EQ(late.link.lastError(), QAbstractSocket::ConnectionRefusedError);
+    EXPECT_EQ(late.link.state(), State::Closed);
+}
+
+TEST(LinkNet, ListeningOnATakenPortFailsAndSaysWhy)
+{
+    TcpLink first, second;
+    ASSERT_TRUE(first.listen(7001, kLoop));
+    int errors = 0;
+    QObject::connect(&second, &TcpLink::error, [&](int, const QString&) { ++errors; });
+    EXPECT_FALSE(second.listen(7001, kLoop));
+    EXPECT_EQ(second.lastError(), QAbstractSocket::AddressInUseError);
+    EXPECT_EQ(second.state(), State::Closed);
+    // Listening again on the same socket starts over with a fresh listener.
+    ASSERT_TRUE(first.listen(7001, kLoop));
+    EXPECT_EQ(first.state(), State::Listening);
+    first.close();
+    ASSERT_TRUE(second.listen(7001, kLoop));
+    settle(20);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST(LinkNet, SendingWithoutAConnectionFails)
+{
+    TcpLink link;
+    EXPECT_EQ(link.state(), State::Closed);
+    EXPECT_FALSE(link.send(u"fhbk"_s));
+    EXPECT_EQ(link.read(), QByteArray());
+    EXPECT_EQ(link.peerAddress(), QString());
+    ASSERT_TRUE(link.listen(7002, kLoop));
+    EXPECT_FALSE(link.send(u"fhbk"_s));
+    link.close();
+    link.close();
+    EXPECT_EQ(link.state(), State::Closed);
+}
+
+TEST(LinkNet, PacedSenderWaitsForTheLinkOrSkipsIt)
+{
+    Screen screen;
+    screen.greet = false;
+    TcpLink down; // never connected
+    Peer relay;
+    PacedSender pacer;
+    QStringList sent;
+    QObject::connect(&pacer, &PacedSender::sent, [&](const QString& m) { sent << m; });
+    pacer.send(&down, u"skipped"_s, PacedSender::IfDown::Skip);
+    EXPECT_EQ(pacer.pending(), 0);
+    pacer.send(&relay.link, QStringList{u"#list1c"_s, u"waited"_s}, PacedSender::IfDown::Wait);
+    settle(50);
+    EXPECT_EQ(pacer.pending(), 2); // waits at its line while not linked
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(7)));
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 2; }));
+    EXPECT_EQ(screen.reads, (QList<QByteArray>{"#list1c", "waited"}));
+    EXPECT_EQ(sent, (QStringList{u"#list1c"_s, u"waited"_s}));
+
+    // A link that goes away while queued is skipped.
+    auto* gone = new TcpLink;
+    pacer.send(gone, u"never"_s);
+    delete gone;
+    pacer.send(&relay.link, u"after"_s);
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 3; }));
+    EXPECT_EQ(screen.reads.last(), QByteArray("after"));
+}
+
+TEST(LinkNet, RegistrationRoundTripOverUdp)
+{
+    // Relay: binds server-port box − 1; judge: binds local-port box + 1000.
+    const quint16 relayPort = *ContestLink::portFromBox(u"7000", ContestLink::kRegistrationOffset);
+    const quint16 judgePort = *ContestLink::portFromBox(u"8000", ContestLink::kAnswerOffset);
+    UdpLink relay, judge;
+    ASSERT_TRUE(relay.bind(relayPort, kLoop));
+    ASSERT_TRUE(judge.bind(judgePort, kLoop));
+    EXPECT_EQ(relay.localPort(), 6999);
+
+    int count = 0;
+    QObject::connect(&relay, &UdpLink::dataArrival, [&](qint64) {
+        const std::optional<QString> text = ContestLink::readRegistration(relay.read());
+        if (!text)
+            return;
+        EXPECT_EQ(*text, kLoopText);
+        EXPECT_EQ(relay.read(), QByteArray()); // taken
+        ++count;
+        relay.sendTo(relay.senderAddress(), relay.senderPort(), ContestLink::registrationAnswer(count));
+    });
+    QList<qint64> answers;
+    QObject::connect(&judge, &UdpLink::dataArrival, [&](qint64) {
+        answers << ContestLink::readRegistrationAnswer(judge.read()).value_or(-1);
+        judge.close();
+    });
+
+    // An empty datagram is ignored; the judge closes before sending, and the
+    // send opens it again on its port.
+    ASSERT_TRUE(judge.sendTo(kLoopText, relayPort, QString()));
+    judge.close();
+    EXPECT_EQ(judge.state(), UdpLink::State::Closed);
+    ASSERT_TRUE(judge.sendTo(kLoopText, relayPort, ContestLink::registration(u" 127.0.0.1 "_s)));
+    EXPECT_EQ(judge.localPort(), 9000);
+    ASSERT_TRUE(waitFor([&] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QList<qint64>{1});
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(judge.state(), UdpLink::State::Closed);
+    ASSERT_TRUE(judge.sendTo(kLoopText, relayPort, kLoopText));
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (QList<qint64>{1, 2}));
+    EXPECT_EQ(ContestLink::judgeLinkPort(answers.last()), 7002);
+    EXPECT_FALSE(judge.sendTo(u"not an address"_s, relayPort, kLoopText));
+}
+
+TEST(LinkNet, AddressesAreDottedText)
+{
+    EXPECT_EQ(dottedAddress(QHostAddress(u"::ffff:127.0.0.1"_s)), kLoopText);
+    EXPECT_EQ(dottedAddress(kLoop), kLoopText);
+    const QString own = localAddress();
+    EXPECT_EQ(QHostAddress(own).protocol(), QAbstractSocket::IPv4Protocol) << own.toStdString();
+}
+
+} // namespace
