@@ -1,0 +1,36 @@
+#pragma once
+
+#include "desk/start/desksettings.h"
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+
+namespace tamsel::desk {
+
+// The other windows of tamseldesk, as the widget's load and unload steps
+// reach them. Each window fills its entry when it is built; an empty entry
+// means that window is not there and the step is skipped.
+struct DeskHooks {
+    // The calendar window: apply the fonts and text colour of the settings.
+    std::function<void(const DeskSettings&)> applyCalendarSettings;
+    // The calendar window is shown (calendar mode) or hidden (desk mode).
+    std::function<void(bool shown)> showCalendar;
+    // The first entry of the tray menu reads "日历" or "计时器".
+    std::function<void(const QString&)> setFirstMenuCaption;
+    // The tray menu, popped up on a right click of the tray icon.
+    std::function<QMenu*()> trayMenu;
+    // The cycle reminder's roll-forward check at start.
+    std::function<void()> startCycleTimerIfDue;
+    // The contest timer is closed at the end of the load.
+    std::function<void()> closeContest;
+    // The settings and schedule panels: which one is up.
+    std::function<void(bool schedulePanel)> showPanel;
+    // The font list of the appearance panel: every installed face, and the
+    // one selected.
+    std::function<void(const QStringList& families, const QString& selected)> fillFontList;
+};
+
+} // namespace tamsel::desk

@@ -1,0 +1,418 @@
+#include "desk/start/form1.h"
+
+#include "common/platform/services.h"
+#include "common/store/settingsstore.h"
+#include "common/text/datetext.h"
+#include "common/text/numbers.h"
+#include "desk/media/mediaresource.h"
+#include "desk/start/background.h"
+#include "desk/start/countdown.h"
+#include "desk/start/schedulepanel.h"
+#include "desk/widget/formpaint.h"
+#include "desk/widget/skins.h"
+#include "desk/widget/form2.h"
+#include "desk/widget/storedcolour.h"
+#include "desk/widget/widgetface.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QCursor>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace tamsel::desk {
+namespace {
+
+constexpr int kTrayAttempts = 3;
+constexpr int kTickMs = 100;
+constexpr int kWidth = 491;
+constexpr int kHeight = 349;
+
+using Face = WidgetFace;
+
+} // namespace
+
+const QString Form1::kTrayTip = QStringLiteral("Tamsel计时器2.7.2.0(S)");
+
+Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+    , m_programDir(std::move(programDir))
+    , m_store(store)
+    , m_hooks(std::move(hooks))
+    , m_face(std::make_unique<WidgetFace>(this))
+    , m_form2(std::make_unique<Form2>())
+    , m_image3(builtInFrameSkin())
+    , m_image2(builtInButtonStrip())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tamsel计时器"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(kWidth, kHeight);
+    m_timer1.setInterval(kTickMs);
+    m_timer1.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(platform::services().tray, &platform::Tray::message, this, &Form1::onTrayMessage);
+    m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
+    m_picture2->hide();
+}
+
+Form1::~Form1() = default;
+
+QString Form1::reminderText() const
+{
+    return (*m_face)[Face::Label52]->text();
+}
+
+void Form1::Form_Load()
+{
+    ++m_loadCount;
+    m_loaded = true;
+    m_settings = DeskSettings();
+    m_schedule = Schedule();
+    placeTopRight(*this);
+
+    readStoreEntries(m_settings, m_store);
+    loadMset(m_settings, m_programDir);
+    if (m_hooks.applyCalendarSettings)
+        m_hooks.applyCalendarSettings(m_settings);
+
+    m_face->setFontFace(m_settings.fontName);
+    m_face->applybold(m_settings.bold == 1);
+
+    exportMedia();
+    addTrayIcon();
+    loadBorderPicture();
+    applyBackground();
+
+    m_schedule = loadSchedule(m_programDir);
+    m_picture2->refresh();
+    m_face->setText(Face::Label52, buildReminder(m_schedule, platform::services().clock->now().date()));
+
+    applyAgeLayout();
+    applyTextColour();
+
+    if (m_hooks.fillFontList)
+        m_hooks.fillFontList(platform::services().fonts->families(), m_settings.fontName);
+
+    placeTopRight(*this);
+    applyRoundedShape(*this);
+    if (m_settings.shadow == 1)
+        m_face->liti(true, m_settings.ageMode == 1);
+    else
+        m_face->pingmian();
+    showEventTexts();
+
+    platform::MusicPlayer& music = *platform::services().music;
+    if (m_settings.mute == 0) {
+        music.setEnabled(true);
+        music.setAddress(QDir(m_programDir).filePath(QStringLiteral("Data/1.mp3")));
+    } else {
+        music.setEnabled(false);
+        music.setAddress(QString());
+    }
+
+    if (!reminderText().isEmpty()) {
+        show();
+        showPanel(true);
+    }
+
+    if (m_settings.calendarMode == 0 && m_settings.windowMode == kWindowModeNormal) {
+        if (m_hooks.showCalendar)
+            m_hooks.showCalendar(false);
+        if (m_hooks.setFirstMenuCaption)
+            m_hooks.setFirstMenuCaption(QStringLiteral("日历"));
+        m_form2->show();
+        show();
+        m_timer1.start();
+        placeTopRight(*this);
+        m_form2->placeBehind(*this);
+        raise();
+    }
+
+    if (m_settings.windowMode == kWindowModeSettings) {
+        // The settings panel was up when the program last ended: come back
+        // in normal mode, saving that first, and start over.
+        if (m_hooks.setFirstMenuCaption)
+            m_hooks.setFirstMenuCaption(QStringLiteral("日历"));
+        m_settings.windowMode = kWindowModeNormal;
+        m_settings.calendarMode = 0;
+        Form_unLoad();
+        Form_Load();
+        return;
+    }
+
+    if (m_settings.calendarMode == 1) {
+        if (m_hooks.setFirstMenuCaption)
+            m_hooks.setFirstMenuCaption(QStringLiteral("计时器"));
+        hide();
+        if (m_hooks.showCalendar)
+            m_hooks.showCalendar(true);
+        m_form2->show();
+    }
+
+    const double opacity = m_settings.opacityNumber();
+    if (opacity != 0)
+        m_form2->setAlpha(int(text::roundHalfEven(opacity * 255.0 / 100.0)));
+
+    m_timer1.start();
+    if (m_hooks.startCycleTimerIfDue)
+        m_hooks.startCycleTimerIfDue();
+    applyRoundedShape(*m_form2);
+    if (m_hooks.closeContest)
+        m_hooks.closeContest();
+    Timer1_Timer();
+}
+
+bool Form1::Form_unLoad()
+{
+    if (!m_loaded)
+        return true;
+    bool ok = true;
+    if (!saveMset(m_settings, m_programDir)) {
+        reportSaveFailure(QDir(m_programDir).filePath(QStringLiteral("Mset.txt")));
+        ok = false;
+    }
+    if (!writeStoreEntries(m_settings, m_store)) {
+        reportSaveFailure(m_store.filePath(kStoreApp));
+        ok = false;
+    }
+    if (!saveSchedule(m_schedule, m_programDir)) {
+        reportSaveFailure(QDir(m_programDir).filePath(QStringLiteral("Data")));
+        ok = false;
+    }
+    platform::services().tray->remove();
+    m_timer1.stop();
+    m_loaded = false;
+    return ok;
+}
+
+void Form1::exitProgram()
+{
+    Form_unLoad();
+    m_form2->hide();
+    hide();
+    QCoreApplication::quit();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The widget is closed only through the tray menu's exit.
+    event->ignore();
+}
+
+void Form1::reportSaveFailure(const QString& what)
+{
+    if (m_saveFailureReported)
+        return;
+    m_saveFailureReported = true;
+    std::fprintf(stderr, "tamseldesk: cannot save %s; this run's settings are not kept\n", qPrintable(what));
+}
+
+void Form1::exportMedia()
+{
+    QDir(m_programDir).mkpath(QStringLiteral("Data"));
+    const QDir dir(m_programDir);
+    for (const MediaId id : {MediaId::Song, MediaId::TrayIcon, MediaId::Background, MediaId::Border, MediaId::Summary,
+                             MediaId::WarningSound}) {
+        const QString path = dir.filePath(mediaEntry(int(id))->fileName);
+        if (id == MediaId::TrayIcon)
+            QFile::remove(path); // the icon is always written afresh
+        else if (QFile::exists(path))
+            continue;
+        if (id == MediaId::Border && m_settings.customBorder != 1)
+            continue;
+        ExportResource(int(id), QStringLiteral("custom"), path);
+    }
+}
+
+void Form1::addTrayIcon()
+{
+    const QString iconPath = QDir(m_programDir).filePath(mediaEntry(int(MediaId::TrayIcon))->fileName);
+    platform::Tray& tray = *platform::services().tray;
+    for (int attempt = 0; attempt < kTrayAttempts; ++attempt) {
+        if (!QFile::exists(iconPath))
+            ExportResource(int(MediaId::TrayIcon), QStringLiteral("custom"), iconPath);
+        if (tray.add(iconPath, kTrayTip))
+            break;
+    }
+    QFile::remove(iconPath);
+}
+
+void Form1::applyBackground()
+{
+    const BackgroundChoice choice
+        = chooseBackground(m_settings, m_programDir, [](const QString& p) { return QFile::exists(p); });
+    QPixmap picture;
+    if (choice.builtIn) {
+        initMediaResources();
+        picture.load(mediaEntry(int(MediaId::Background))->resourcePath);
+    } else if (!choice.path.isEmpty())
+        picture.load(choice.path);
+    if (!picture.isNull())
+        m_form2->setPicture(picture);
+}
+
+void Form1::loadBorderPicture()
+{
+    m_image3 = builtInFrameSkin();
+    if (m_settings.customBorder != 1)
+        return;
+    // A .jpeg the user put there wins over the .jpg written at start.
+    for (const char* name : {"Data/jmbk.jpg", "Data/jmbk.jpeg"}) {
+        QImage picture;
+        if (picture.load(QDir(m_programDir).filePath(QString::fromLatin1(name))))
+            m_image3 = picture;
+    }
+    m_picture2->setButtonSkin(m_image3);
+}
+
+void Form1::showPanel(bool schedule)
+{
+    if (schedule) {
+        m_picture2->move(4, 22);
+        m_picture2->show();
+        m_picture2->raise();
+    } else {
+        m_picture2->hide();
+    }
+    if (m_hooks.showPanel)
+        m_hooks.showPanel(schedule);
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool settingsMode = m_settings.windowMode == kWindowModeSettings;
+    if (settingsMode)
+        p.fillRect(rect(), fromStoredColour(kKeyColour));
+    formpaint1(p, {width(), height(), settingsMode, m_settings.customBorder == 1}, m_image3, m_image2);
+}
+
+void Form1::applyAgeLayout()
+{
+    const bool age = m_settings.ageMode == 1;
+    const Qt::Alignment numberAlign = (age ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
+    for (Face::Id id : {Face::Label1_0, Face::Label8, Face::Label9})
+        (*m_face)[id]->setAlignment(numberAlign);
+    m_face->setVisible(Face::Label4_0, !age);
+    m_face->setVisible(Face::Label11, !age && m_settings.shadow == 1);
+    const QString unit = age ? QStringLiteral("岁") : QStringLiteral("天");
+    m_face->setText(Face::Label3_0, unit);
+    m_face->setText(Face::Label10, unit);
+}
+
+void Form1::applyTextColour()
+{
+    if (m_settings.textColour.isEmpty())
+        return;
+    const qint64 colour = text::leadingInteger(m_settings.textColour);
+    // Text in the key colour is see-through, like the background around it.
+    m_face->setTextColour(colour == kKeyColour ? QColor(Qt::transparent) : fromStoredColour(colour));
+}
+
+void Form1::showEventTexts()
+{
+    m_face->setText(Face::Label7, m_settings.eventName);
+    m_face->setText(Face::Label13_0, m_settings.eventName);
+    if (m_settings.eventDate.isValid()) {
+        const QString date = text::shortDate(m_settings.eventDate);
+        m_face->setText(Face::Label2_0, date);
+        m_face->setText(Face::Label14_0, date);
+    }
+}
+
+void Form1::placeTopRight(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    window.move(area.x() + area.width() - window.width(), area.y());
+}
+
+void Form1::applyRoundedShape(QWidget& window)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, window.width() + 1, window.height() + 1), 4.5, 4.5);
+    window.setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void Form1::onTrayMessage(int code)
+{
+    if (code != platform::Tray::RightDown)
+        return;
+    QMenu* menu = m_hooks.trayMenu ? m_hooks.trayMenu() : nullptr;
+    if (menu == nullptr) {
+        // Until the full tray menu is there, it offers the way out.
+        if (!m_exitMenu) {
+            m_exitMenu = std::make_unique<QMenu>();
+            m_exitMenu->addAction(QStringLiteral("退出"), this, &Form1::exitProgram);
+        }
+        menu = m_exitMenu.get();
+    }
+    menu->popup(QCursor::pos());
+}
+
+void Form1::Timer1_Timer()
+{
+    const QDateTime now = platform::services().clock->now();
+    const auto eventDate = text::parseShortDate((*m_face)[Face::Label2_0]->text());
+    if (eventDate) {
+        const CountdownText t = ComputeCountdown(now.date(), now.time(), *eventDate, m_settings.ageMode == 1,
+                                                 (*m_face)[Face::Label6_0]->text());
+        m_face->setText(Face::Label5, t.prefix);
+        m_face->setText(Face::Label1_0, t.number);
+        if (t.unit)
+            m_face->setText(Face::Label3_0, *t.unit);
+        if (t.unitShadow)
+            m_face->setText(Face::Label10, *t.unitShadow);
+        if (t.detail)
+            m_face->setText(Face::Label6_0, *t.detail);
+        m_face->setVisible(Face::Label6_0, t.detailShown);
+        if (t.detailShadowHidden)
+            m_face->setVisible(Face::Label15, false);
+        if (t.unitShadowHidden)
+            m_face->setVisible(Face::Label10, false);
+        if (t.caption && *t.caption != m_caption) {
+            m_caption = *t.caption;
+            setWindowTitle(m_caption);
+        }
+    }
+
+    // Shadow copies follow their labels.
+    m_face->setText(Face::Label8, (*m_face)[Face::Label1_0]->text());
+    m_face->setText(Face::Label9, (*m_face)[Face::Label1_0]->text());
+    m_face->setText(Face::Label12_0, (*m_face)[Face::Label5]->text());
+    m_face->setText(Face::Label13_0, (*m_face)[Face::Label7]->text());
+    m_face->setText(Face::Label14_0, (*m_face)[Face::Label2_0]->text());
+    m_face->setText(Face::Label15, (*m_face)[Face::Label6_0]->text());
+    const bool detailVisible = (*m_face)[Face::Label6_0]->isVisibleTo(this);
+    if (m_settings.shadow == 1 && detailVisible)
+        m_face->setVisible(Face::Label15, true);
+    const bool unitShadowVisible = (*m_face)[Face::Label10]->isVisibleTo(this);
+    if (m_settings.shadow == 1 && !unitShadowVisible)
+        m_face->liti(true, m_settings.ageMode == 1);
+    else if (m_settings.shadow == 0 && unitShadowVisible)
+        m_face->pingmian();
+
+    // The timed shutdown fires once in its second, however many ticks fall in it.
+    if (timedShutdownDue(m_settings.timedShutdown == 1, m_settings.shutdownTime, now.time())) {
+        const QDateTime second = now.addMSecs(-now.time().msec());
+        if (second != m_lastShutdownSecond) {
+            m_lastShutdownSecond = second;
+            show();
+            m_face->setText(Face::Label16, kShutdownNotice);
+            m_face->setVisible(Face::Label16, true);
+            platform::services().powerOff->powerOff(kShutdownDelaySeconds);
+        }
+    }
+}
+
+} // namespace tamsel::desk

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "desk/start/deskhooks.h"
+#include "desk/start/desksettings.h"
+#include "desk/start/schedule.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace tamsel {
+class SettingsStore;
+}
+
+namespace tamsel::desk {
+
+class Form2;
+class SchedulePanel;
+class WidgetFace;
+
+// The countdown widget: a borderless, see-through window at the top right
+// of the screen. It owns the desk settings and the schedule, loads them at
+// start, saves them when it is unloaded, and ticks ten times a second.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    Form1(QString programDir, SettingsStore& store, DeskHooks hooks = {}, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The whole start-up sequence: settings, media files, tray icon,
+    // appearance, reminders, desk or calendar mode, the tick.
+    void Form_Load();
+    // Writes Mset.txt, the store entries and the schedule files and removes
+    // the tray icon. Returns whether everything was saved.
+    bool Form_unLoad();
+    // The 100 ms tick.
+    void Timer1_Timer();
+    // The tray menu's exit: unload once, then end the program.
+    void exitProgram();
+
+    DeskSettings& settings() { return m_settings; }
+    Schedule& schedule() { return m_schedule; }
+    WidgetFace& face() { return *m_face; }
+    Form2& companion() { return *m_form2; }
+    SchedulePanel& picture2() { return *m_picture2; }
+    // The schedule panel (true) or the settings panel (false) below the title bar.
+    void showPanel(bool schedule);
+    const QString& programDir() const { return m_programDir; }
+    QString reminderText() const;
+    bool isLoaded() const { return m_loaded; }
+    int loadCount() const { return m_loadCount; }
+    QTimer& timer1() { return m_timer1; }
+
+    static const QString kTrayTip;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void exportMedia();
+    void addTrayIcon();
+    void applyAgeLayout();
+    void applyTextColour();
+    void showEventTexts();
+    void applyBackground();
+    void loadBorderPicture();
+    void placeTopRight(QWidget& window);
+    void applyRoundedShape(QWidget& window);
+    void onTrayMessage(int code);
+    void reportSaveFailure(const QString& what);
+
+    QString m_programDir;
+    SettingsStore& m_store;
+    DeskHooks m_hooks;
+    DeskSettings m_settings;
+    Schedule m_schedule;
+    std::unique_ptr<WidgetFace> m_face;
+    std::unique_ptr<Form2> m_form2;
+    SchedulePanel* m_picture2 = nullptr;
+    QImage m_image3; // frame skin
+    QImage m_image2; // caption buttons
+    std::unique_ptr<QMenu> m_exitMenu;
+    QTimer m_timer1;
+    QString m_caption;
+    QDateTime m_lastShutdownSecond;
+    bool m_loaded = false;
+    bool m_saveFailureReported = false;
+    int m_loadCount = 0;
+};
+
+} // namespace tamsel::desk

@@ -1,0 +1,145 @@
+#include "desk/start/schedulepanel.h"
+
+#include "desk/start/panelfont.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tamsel::desk {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+} // namespace
+
+SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsMode, QWidget* parent)
+    : QWidget(parent)
+    , m_schedule(schedule)
+    , m_settingsMode(std::move(settingsMode))
+{
+    setObjectName(QStringLiteral("Picture2"));
+    resize(484, 324);
+
+    Label18 = new QLabel(QStringLiteral("日程计划"), this);
+    Label18->setGeometry(twips(2400, 120, 2460, 480));
+    Label18->setAlignment(Qt::AlignCenter);
+    Label18->setFont(panelFont(18, true));
+
+    DTPicker51 = new QDateEdit(QDate(2014, 12, 12), this);
+    DTPicker51->setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    DTPicker51->setCalendarPopup(true);
+    DTPicker51->setGeometry(twips(300, 600, 2100, 360));
+
+    Text51 = new QLineEdit(this);
+    Text51->setGeometry(twips(2520, 600, 4440, 360));
+    Text51->setPlaceholderText(QStringLiteral("事项"));
+
+    List1 = new QListWidget(this);
+    List1->setGeometry(twips(300, 1560, 2100, 3120));
+    List2 = new QListWidget(this);
+    List2->setGeometry(twips(2520, 1560, 4440, 3120));
+    for (QListWidget* list : {List1, List2}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(list, &QListWidget::currentRowChanged, this, &SchedulePanel::selectRow);
+    }
+    refresh();
+}
+
+void SchedulePanel::refresh()
+{
+    for (QListWidget* list : {List1, List2}) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(list == List1 ? m_schedule.dates : m_schedule.things);
+        list->setCurrentRow(m_schedule.selected);
+    }
+}
+
+void SchedulePanel::selectRow(int row)
+{
+    // The two lists always select the same row.
+    m_schedule.select(row);
+    for (QListWidget* list : {List1, List2}) {
+        const QSignalBlocker block(list);
+        list->setCurrentRow(m_schedule.selected);
+    }
+}
+
+void SchedulePanel::addEntry()
+{
+    m_schedule.add(DTPicker51->date(), Text51->text());
+    refresh();
+}
+
+void SchedulePanel::removeEntry()
+{
+    m_schedule.removeSelected();
+    refresh();
+}
+
+bool SchedulePanel::inAddZone(QPoint t)
+{
+    return t.x() > 920 && t.x() < 2320 && t.y() > 1080 && t.y() <= 1440;
+}
+
+bool SchedulePanel::inRemoveZone(QPoint t)
+{
+    return t.x() > 4220 && t.x() < 5420 && t.y() > 1080 && t.y() <= 1440;
+}
+
+void SchedulePanel::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_settingsMode())
+        return;
+    const QPoint t = event->position().toPoint() * kTwipsPerPixel;
+    if (inAddZone(t))
+        addEntry();
+    else if (inRemoveZone(t))
+        removeEntry();
+}
+
+void SchedulePanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!m_background.isNull())
+        p.drawPixmap(rect(), m_background);
+    p.setFont(panelFont(18, true));
+    p.setPen(Qt::black);
+    const struct {
+        QRect face;
+        QPoint pen;
+        const char16_t* caption;
+    } buttons[] = {
+        {twips(920, 1080, 860, 360), QPoint(950, 1060), u"添加"},
+        {twips(4220, 1080, 860, 360), QPoint(4270, 1060), u"删除"},
+    };
+    for (const auto& b : buttons) {
+        if (!m_buttonSkin.isNull())
+            p.drawImage(b.face, m_buttonSkin);
+        p.drawText(QRect(b.pen / kTwipsPerPixel, QSize(120, 40)), Qt::AlignLeft | Qt::AlignTop,
+                   QString::fromUtf16(b.caption));
+    }
+}
+
+void SchedulePanel::setBackground(const QPixmap& picture)
+{
+    m_background = picture;
+    update();
+}
+
+void SchedulePanel::setButtonSkin(const QImage& image3)
+{
+    m_buttonSkin = image3;
+    update();
+}
+
+} // namespace tamsel::desk

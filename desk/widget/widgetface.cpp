@@ -1,0 +1,161 @@
+#include "desk/widget/widgetface.h"
+
+#include "desk/widget/storedcolour.h"
+
+#include <QPalette>
+
+#include <cmath>
+
+namespace tamsel::desk {
+namespace {
+
+struct LabelSpec {
+    int left, top, width, height;
+    double points;
+    Qt::Alignment align;
+    qint64 colour;
+    bool visible;
+    const char16_t* text;
+};
+
+// Design layout in twips; sizes in points at 96 dpi.
+constexpr std::array<LabelSpec, WidgetFace::Count> kLayout{{
+    {821, 390, 1695, 975, 36, Qt::AlignLeft, kShadowGrey, false, u"距离"},             // Label11
+    {720, 360, 1575, 975, 36, Qt::AlignHCenter, kDefaultTextColour, true, u"距离"},    // Label4(0)
+    {2383, 335, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label13(0)
+    {2520, 315, 4635, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label7
+    {2423, 876, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label14(0)
+    {2880, 840, 4035, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label2(0)
+    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kLightGrey, true, u""},            // Label8
+    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label9
+    {1440, 1320, 4815, 2895, 150, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label1(0)
+    {6180, 3120, 960, 900, 42, Qt::AlignLeft, kShadowGrey, false, u"天"},              // Label10
+    {6000, 3060, 1095, 1095, 42, Qt::AlignHCenter, kDefaultTextColour, true, u"天"},   // Label3(0)
+    {360, 3330, 1290, 975, 30.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label12(0)
+    {120, 3330, 1695, 855, 30.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label5
+    {1542, 4300, 4335, 735, 24, Qt::AlignHCenter, kShadowGrey, true, u""},             // Label15
+    {1620, 4290, 4095, 735, 24, Qt::AlignHCenter, kDefaultTextColour, true, u"00小时00分00秒"}, // Label6(0)
+    {360, 4080, 6615, 615, 14.25, Qt::AlignLeft, 192, true, u""},                      // Label52
+    {360, 4800, 6495, 360, 12, Qt::AlignLeft, 255, false, u""},                        // Label16
+}};
+
+constexpr WidgetFace::Id kForeground[] = {WidgetFace::Label4_0, WidgetFace::Label7, WidgetFace::Label2_0,
+                                          WidgetFace::Label1_0, WidgetFace::Label3_0, WidgetFace::Label5,
+                                          WidgetFace::Label6_0};
+
+// The labels that follow Label1(0)'s font, in the order they are updated.
+constexpr WidgetFace::Id kSynced[] = {WidgetFace::Label2_0, WidgetFace::Label3_0, WidgetFace::Label4_0,
+                                      WidgetFace::Label5, WidgetFace::Label6_0, WidgetFace::Label7,
+                                      WidgetFace::Label8, WidgetFace::Label9, WidgetFace::Label10,
+                                      WidgetFace::Label11, WidgetFace::Label12_0, WidgetFace::Label13_0,
+                                      WidgetFace::Label14_0, WidgetFace::Label15};
+
+void setColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+int pixelsForPoints(double points)
+{
+    return int(std::lround(points * 96.0 / 72.0));
+}
+
+} // namespace
+
+QRect WidgetFace::twipsToPixels(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+WidgetFace::WidgetFace(QWidget* parent)
+{
+    for (int i = 0; i < Count; ++i) {
+        const LabelSpec& spec = kLayout[size_t(i)];
+        auto* label = new QLabel(QString::fromUtf16(spec.text), parent);
+        label->setGeometry(twipsToPixels(spec.left, spec.top, spec.width, spec.height));
+        label->setAlignment(spec.align | Qt::AlignTop);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setAutoFillBackground(false);
+        label->setWordWrap(false);
+        QFont font(i == Label52 ? QStringLiteral("宋体") : QStringLiteral("黑体"));
+        font.setPixelSize(pixelsForPoints(spec.points));
+        font.setBold(true);
+        label->setFont(font);
+        setColour(label, fromStoredColour(spec.colour));
+        label->setVisible(spec.visible);
+        m_labels[size_t(i)] = label;
+    }
+    // Some labels are long and wrap words in the reminder and notice lines.
+    m_labels[Label52]->setWordWrap(true);
+}
+
+bool WidgetFace::setText(Id id, const QString& text)
+{
+    QLabel* label = m_labels[id];
+    if (label->text() == text)
+        return false;
+    label->setText(text);
+    return true;
+}
+
+void WidgetFace::setVisible(Id id, bool visible)
+{
+    if (m_labels[id]->isVisibleTo(m_labels[id]->parentWidget()) != visible)
+        m_labels[id]->setVisible(visible);
+}
+
+void WidgetFace::setTextColour(const QColor& colour)
+{
+    for (Id id : kForeground)
+        setColour(m_labels[id], colour);
+}
+
+void WidgetFace::pingmian()
+{
+    for (Id id : {Label8, Label9, Label10, Label11, Label12_0, Label13_0, Label14_0, Label15})
+        setVisible(id, false);
+}
+
+void WidgetFace::liti(bool shadowOption, bool ageOption)
+{
+    setVisible(Label8, true);
+    setVisible(Label9, true);
+    setVisible(Label10, true);
+    setVisible(Label11, shadowOption && !ageOption);
+    setVisible(Label12_0, true);
+    setVisible(Label13_0, true);
+    setVisible(Label14_0, true);
+    setVisible(Label15, m_labels[Label6_0]->isVisibleTo(m_labels[Label6_0]->parentWidget()));
+}
+
+void WidgetFace::syncfonts()
+{
+    const QFont master = m_labels[Label1_0]->font();
+    for (Id id : kSynced) {
+        QFont f = m_labels[id]->font();
+        f.setFamily(master.family());
+        f.setBold(master.bold());
+        m_labels[id]->setFont(f);
+    }
+}
+
+void WidgetFace::applybold(bool bold)
+{
+    QFont f = m_labels[Label1_0]->font();
+    f.setBold(bold);
+    m_labels[Label1_0]->setFont(f);
+    syncfonts();
+}
+
+void WidgetFace::setFontFace(const QString& face)
+{
+    QFont f = m_labels[Label1_0]->font();
+    f.setFamily(face);
+    m_labels[Label1_0]->setFont(f);
+    syncfonts();
+}
+
+} // namespace tamsel::desk

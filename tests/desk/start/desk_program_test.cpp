@@ -1,0 +1,101 @@
+// Starts the real tamseldesk program in an empty folder of its own.
+
+#include "common/text/linefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+class DeskProgram : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QString appDir = home.filePath(QStringLiteral("app"));
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(appDir));
+        // The program keeps its files beside a writable executable, so it
+        // gets a copy in a fresh folder.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TAMSELDESK_BINARY), program()));
+    }
+
+    QString program() const { return appDir + QStringLiteral("/tamseldesk"); }
+
+    void start(QProcess& p)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        QDir().mkpath(home.filePath(QStringLiteral("run")));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        p.setProcessEnvironment(env);
+        p.start(program(), {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int ms = 15000)
+    {
+        for (int waited = 0; waited < ms; waited += 50) {
+            if (condition())
+                return true;
+            QThread::msleep(50);
+        }
+        return condition();
+    }
+
+    QByteArray bytes(const char* name) const
+    {
+        QFile f(QDir(appDir).filePath(QString::fromUtf8(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
+{
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/2.mp3"))); }));
+    QThread::msleep(300);
+    for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
+        EXPECT_FALSE(bytes(name).isEmpty()) << name;
+    EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/TB.ico"))));
+    EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
+
+    // A second instance says so and leaves everything alone.
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(waitFor([&] {
+        second.waitForReadyRead(50);
+        return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
+            || second.state() == QProcess::NotRunning;
+    }));
+    second.kill();
+    second.waitForFinished(5000);
+    EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+
+    const QStringList lines = tamsel::text::splitGbkLines(bytes("Mset.txt"));
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[10], QStringLiteral(" 255 "));
+    EXPECT_EQ(lines[12], QStringLiteral("黑体"));
+    EXPECT_TRUE(bytes("Mset.txt").endsWith("\r\n"));
+    EXPECT_EQ(bytes("Data/date.dat"), QByteArray("0\r\n\r\n"));
+    EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/tamsel/tamseldesk.ini"))));
+}

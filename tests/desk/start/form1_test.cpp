@@ -1,0 +1,210 @@
+#include "common/store/settingsstore.h"
+#include "common/text/linefile.h"
+#include "desk/start/desksettings.h"
+#include "desk/start/form1.h"
+#include "desk/widget/widgetface.h"
+#include "tests/support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tamsel;
+using namespace tamsel::desk;
+using Face = WidgetFace;
+
+namespace {
+
+class Form1Test : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    test::FakeServices fakes;
+    SettingsStore store{storeDir.path()};
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QByteArray bytes(const char* name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString text(Form1& form, Face::Id id) const { return form.face()[id]->text(); }
+};
+
+} // namespace
+
+TEST_F(Form1Test, FirstStartInAnEmptyFolder)
+{
+    {
+        Form1 form(dir.path(), store);
+        form.Form_Load();
+        for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
+            EXPECT_TRUE(QFile::exists(path(name))) << name;
+        EXPECT_FALSE(QFile::exists(path("Data/jmbk.jpg")));
+        EXPECT_FALSE(QFile::exists(path("Data/TB.ico")));
+        EXPECT_EQ(fakes.tray.lastTip, Form1::kTrayTip);
+        EXPECT_TRUE(fakes.tray.lastIconPath.endsWith(QStringLiteral("Data/TB.ico")));
+        EXPECT_TRUE(fakes.tray.shown);
+        EXPECT_EQ(text(form, Face::Label7), QStringLiteral("Tamsel生日"));
+        EXPECT_EQ(text(form, Face::Label4_0), QStringLiteral("距离"));
+        EXPECT_EQ(form.reminderText(), QString());
+        EXPECT_EQ(form.settings().opacity, QStringLiteral("70"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.timer1().isActive());
+        EXPECT_EQ(fakes.music.address(), QDir(dir.path()).filePath(QStringLiteral("Data/1.mp3")));
+        EXPECT_TRUE(form.Form_unLoad());
+        EXPECT_FALSE(fakes.tray.shown);
+    }
+    const auto lines = text::readGbkLines(path("Mset.txt"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 14);
+    EXPECT_EQ(lines->at(10), QStringLiteral(" 255 "));
+    EXPECT_EQ(lines->at(12), QStringLiteral("黑体"));
+    EXPECT_EQ(bytes("Data/date.dat"), QByteArray("0\r\n\r\n"));
+    EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
+    EXPECT_EQ(store.value(kStoreApp, QStringLiteral("form1.text2(1)"), QStringLiteral("text")), QStringLiteral("00:00:00"));
+}
+
+TEST_F(Form1Test, BorderPictureOnlyWithCustomBorderAndIconRetriesAreBounded)
+{
+    store.setValue(kStoreApp, QStringLiteral("form1.Checkbk1"), QStringLiteral("Value"), QStringLiteral("1"));
+    fakes.tray.failuresLeft = 100;
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    EXPECT_TRUE(QFile::exists(path("Data/jmbk.jpg")));
+    EXPECT_EQ(fakes.tray.addCalls, 3);
+    EXPECT_FALSE(QFile::exists(path("Data/TB.ico")));
+    EXPECT_TRUE(form.isVisible()); // the program goes on without an icon
+}
+
+TEST_F(Form1Test, SettingsModeAtStartReloadsOnceAndWritesNormalModeBack)
+{
+    DeskSettings s;
+    s.windowMode = kWindowModeSettings;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    EXPECT_EQ(form.loadCount(), 2);
+    EXPECT_EQ(form.settings().windowMode, kWindowModeNormal);
+    const auto lines = text::readGbkLines(path("Mset.txt"));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->at(10), QStringLiteral(" 255 "));
+    EXPECT_EQ(store.value(kStoreApp, QStringLiteral("form1.check1(1)"), QStringLiteral("value")), QStringLiteral("0"));
+}
+
+TEST_F(Form1Test, TickShowsTheCountdown)
+{
+    DeskSettings s;
+    s.eventDate = QDate(2017, 5, 1);
+    s.shadow = 1;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)));
+    Form1 form(dir.path(), store);
+    form.Form_Load(); // runs the first tick
+    form.Timer1_Timer();
+    EXPECT_EQ(text(form, Face::Label5), QStringLiteral("还有"));
+    EXPECT_EQ(text(form, Face::Label1_0), QStringLiteral("18"));
+    EXPECT_EQ(text(form, Face::Label9), QStringLiteral("18"));
+    EXPECT_EQ(text(form, Face::Label3_0), QStringLiteral("天"));
+    EXPECT_EQ(text(form, Face::Label6_0), QStringLiteral("10小时54分50秒"));
+    EXPECT_EQ(text(form, Face::Label2_0), QStringLiteral("2017/5/1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("还有18天10小时54分50秒"));
+    EXPECT_TRUE(form.face()[Face::Label15]->isVisibleTo(&form));
+}
+
+TEST_F(Form1Test, AgeModeShowsYearsAndHidesTheLeadWord)
+{
+    DeskSettings s;
+    s.eventDate = QDate(2013, 9, 9);
+    s.ageMode = 1;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    EXPECT_EQ(text(form, Face::Label5), QStringLiteral("今天"));
+    EXPECT_EQ(text(form, Face::Label1_0), QStringLiteral("3"));
+    EXPECT_EQ(text(form, Face::Label3_0), QStringLiteral("岁"));
+    EXPECT_EQ(text(form, Face::Label6_0), QStringLiteral("7个月3天"));
+    EXPECT_FALSE(form.face()[Face::Label4_0]->isVisibleTo(&form));
+}
+
+TEST_F(Form1Test, TimedShutdownFiresOnceInItsSecond)
+{
+    store.setValue(kStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("1"));
+    store.setValue(kStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(23, 29, 58)));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    for (int tick = 0; tick < 40; ++tick) { // 23:29:58.0 .. 23:30:01.9
+        form.Timer1_Timer();
+        fakes.clock.advanceMs(100);
+    }
+    EXPECT_EQ(fakes.powerOff.calls, std::vector<int>{30});
+    EXPECT_EQ(text(form, Face::Label16), QStringLiteral("请注意：时间到，30s后关机！"));
+    EXPECT_TRUE(form.face()[Face::Label16]->isVisibleTo(&form));
+    // The next day at the same time it fires again.
+    fakes.clock.set(QDateTime(QDate(2017, 4, 13), QTime(23, 30, 0)));
+    form.Timer1_Timer();
+    EXPECT_EQ(fakes.powerOff.calls.size(), 2u);
+}
+
+TEST_F(Form1Test, TimedShutdownOffNeverFires)
+{
+    store.setValue(kStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(23, 29, 59)));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    for (int tick = 0; tick < 30; ++tick) {
+        form.Timer1_Timer();
+        fakes.clock.advanceMs(100);
+    }
+    EXPECT_TRUE(fakes.powerOff.calls.empty());
+}
+
+TEST_F(Form1Test, ScheduleReminderAtStart)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    ASSERT_TRUE(text::writeGbkLines(path("Data/date.dat"), {QStringLiteral("2"), QStringLiteral("2010/4/12"), QStringLiteral("2010/4/13")}));
+    ASSERT_TRUE(text::writeGbkLines(path("Data/thing.dat"), {QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("B")}));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, 0)));
+    bool schedulePanel = false;
+    DeskHooks hooks;
+    hooks.showPanel = [&](bool panel) { schedulePanel = panel; };
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    EXPECT_EQ(form.reminderText(), QStringLiteral("明天是B~今天是A~记得吗？"));
+    EXPECT_TRUE(schedulePanel);
+}
+
+TEST_F(Form1Test, UnwritableProgramFolderStillRunsAndReportsOnce)
+{
+    QFile blocker(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Form1 form(dir.filePath(QStringLiteral("plain/app")), store);
+    form.Form_Load();
+    EXPECT_TRUE(form.timer1().isActive());
+    form.Timer1_Timer();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(form.Form_unLoad());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot save"), std::string::npos);
+    EXPECT_EQ(err.find("cannot save"), err.rfind("cannot save"));
+}
+
+TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
+{
+    store.setValue(kStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("1"));
+    bool calendarShown = false;
+    QString firstCaption;
+    DeskHooks hooks;
+    hooks.showCalendar = [&](bool shown) { calendarShown = shown; };
+    hooks.setFirstMenuCaption = [&](const QString& c) { firstCaption = c; };
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    EXPECT_TRUE(calendarShown);
+    EXPECT_EQ(firstCaption, QStringLiteral("计时器"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.timer1().isActive());
+}
