@@ -35,11 +35,12 @@ constexpr int kKeptMarks = 8;
 // Layout in twips (15 to the pixel).
 constexpr int kTwips = 15;
 constexpr int kMargin = 180 / kTwips;
-constexpr int kFieldHeight = 330 / kTwips;
+constexpr int kFieldHeight = 360 / kTwips;
 constexpr int kCaptionGap = 45 / kTwips;
 constexpr int kRowGap = 165 / kTwips;
-constexpr int kFieldGap = 90 / kTwips;
+constexpr int kFieldGap = 60 / kTwips;
 constexpr int kLineGap = 60 / kTwips;
+constexpr int kPasswordWidth = 1500 / kTwips;
 
 // The character code a key types, as the number fields judge it; -1 for
 // keys that type nothing (arrows, Delete, focus moves).
@@ -80,7 +81,12 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("生理周期计算提醒"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    // The captions line up with the fields through their blanks, which needs
+    // half-width blanks beside full-width characters as in 宋体 itself.
+    QFont face(QStringLiteral("宋体"), 9);
+    face.setFamilies({QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+                      QStringLiteral("宋体")});
+    setFont(face);
 
     Label1 = new QLabel(kRow1Caption, this);
     Label2 = new QLabel(kRow2Caption, this);
@@ -141,7 +147,7 @@ void Form6::placeControls()
     Text2->setGeometry(under(kRow1Caption, cycleAt), y, under(kRow1Caption, durationAt) - under(kRow1Caption, cycleAt) - kFieldGap, kFieldHeight);
     Text3->setGeometry(under(kRow1Caption, durationAt), y, under(kRow1Caption, passwordAt) - under(kRow1Caption, durationAt) - kFieldGap, kFieldHeight);
     const int passwordX = under(kRow1Caption, passwordAt);
-    Text1->setGeometry(passwordX, y, under(kRow1Caption, kRow1Caption.size()) - passwordX, kFieldHeight);
+    Text1->setGeometry(passwordX, y, std::max(under(kRow1Caption, kRow1Caption.size()) - passwordX, kPasswordWidth), kFieldHeight);
     y += kFieldHeight + kRowGap;
 
     Label2->setGeometry(kMargin, y, fm.horizontalAdvance(kRow2Caption) + 2, line);

@@ -1,0 +1,46 @@
+#include "tools/snapshot/snapshot.h"
+
+#include "common/platform/qtimpl.h"
+#include "common/platform/services.h"
+#include "common/store/settingsstore.h"
+#include "desk/cycle/form6.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// The pictures show the same day every time.
+class FixedClock final : public tamsel::platform::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)); }
+    qint64 tickMs() const override { return 0; }
+};
+
+// The cycle reminder as it first opens, and after the calculate button with
+// the usual example (last start 2017-03-01, 28-day cycle, 5 days, a password).
+const bool registered = tamsel::snapshot::add(QStringLiteral("cycle"), [](const tamsel::snapshot::Saver& save) {
+    tamsel::platform::installCjkFontSubstitutions();
+    FixedClock clock;
+    tamsel::platform::Clock* const realClock = tamsel::platform::services().clock;
+    tamsel::platform::services().clock = &clock;
+    QTemporaryDir dir;
+    tamsel::SettingsStore store(dir.path());
+    tamsel::Form6 form(store);
+    form.load();
+    save(QStringLiteral("cycle_form6_fresh"), form);
+
+    form.DTPicker1->setDate(QDate(2017, 3, 1));
+    form.Text2->setText(QStringLiteral("28"));
+    form.Text3->setText(QStringLiteral("5"));
+    form.Text1->setText(QStringLiteral("secret"));
+    form.Check1->setChecked(true);
+    form.Command1->click();
+    save(QStringLiteral("cycle_form6_calculated"), form);
+    tamsel::platform::services().clock = realClock;
+});
+
+} // namespace
