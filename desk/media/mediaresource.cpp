@@ -13,32 +13,31 @@ static void registerMediaQrc()
 
 namespace tamsel {
 
+namespace {
+
+struct Target {
+    MediaId id;
+    const char16_t* fileName;
+};
+
+constexpr std::array<Target, 6> kTargets{{
+    {MediaId::Song, u"Data/1.mp3"},
+    {MediaId::TrayIcon, u"Data/TB.ico"},
+    {MediaId::Background, u"Data/baobao.jpg"},
+    {MediaId::Summary, u"说明.txt"},
+    {MediaId::WarningSound, u"Data/2.mp3"},
+    {MediaId::Border, u"Data/jmbk.jpg"},
+}};
+
+} // namespace
+
 std::optional<MediaEntry> mediaEntry(int id)
 {
-    QString fileName;
-    switch (static_cast<MediaId>(id)) {
-    case MediaId::Song:
-        fileName = QStringLiteral("Data/1.mp3");
-        break;
-    case MediaId::TrayIcon:
-        fileName = QStringLiteral("Data/TB.ico");
-        break;
-    case MediaId::Background:
-        fileName = QStringLiteral("Data/baobao.jpg");
-        break;
-    case MediaId::Summary:
-        fileName = QStringLiteral("说明.txt");
-        break;
-    case MediaId::WarningSound:
-        fileName = QStringLiteral("Data/2.mp3");
-        break;
-    case MediaId::Border:
-        fileName = QStringLiteral("Data/jmbk.jpg");
-        break;
-    default:
-        return std::nullopt;
-    }
-    return MediaEntry{QStringLiteral(":/media/custom/") + QString::number(id), fileName};
+    for (const Target& target : kTargets)
+        if (static_cast<int>(target.id) == id)
+            return MediaEntry{QStringLiteral(":/media/custom/") + QString::number(id),
+                              QString::fromUtf16(target.fileName)};
+    return std::nullopt;
 }
 
 void initMediaResources()
