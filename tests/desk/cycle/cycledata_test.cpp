@@ -2,6 +2,7 @@
 
 #include "common/store/settingsstore.h"
 #include "desk/cycle/passworddigest.h"
+#include "tests/desk/cycle/cyclesample.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,13 +13,10 @@
 using tamsel::CycleData;
 using tamsel::CycleResult;
 using tamsel::SettingsStore;
+using tamsel::test::day;
+using tamsel::test::sampleCycle;
 
 namespace {
-
-QDate day(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
 
 struct CycleCase {
     const char* name;
@@ -158,14 +156,8 @@ TEST(CyclePredicates, OneDayRangeAndRollForward)
 
 TEST(CycleData, PurgeClearsPasswordNumbersAndDates)
 {
-    CycleData data;
-    data.lastStart = day("2017-03-01");
-    data.rangeStart = day("2017-04-26");
-    data.rangeEnd = day("2017-04-30");
+    CycleData data = sampleCycle("2017-04-26", "2017-04-30");
     data.password = QStringLiteral("x");
-    data.cycleLength = QStringLiteral("28");
-    data.duration = QStringLiteral("5");
-    data.alertEnabled = 1;
     data.purge();
     EXPECT_TRUE(data.password.isEmpty());
     EXPECT_EQ(data.cycleLength, QStringLiteral("0"));
@@ -238,13 +230,7 @@ TEST_F(CycleStore, UnusableEntriesKeepDefaults)
 
 TEST_F(CycleStore, SavesAllSevenEntriesAndReadsThemBack)
 {
-    CycleData data;
-    data.lastStart = day("2017-03-01");
-    data.rangeStart = day("2017-04-26");
-    data.rangeEnd = day("2017-04-30");
-    data.cycleLength = QStringLiteral("28");
-    data.duration = QStringLiteral("5");
-    data.alertEnabled = 1;
+    CycleData data = sampleCycle("2017-04-26", "2017-04-30");
     data.password = tamsel::password::makeDigest(QStringLiteral("pw"), 10);
     ASSERT_TRUE(tamsel::saveCycleData(store, data));
 

@@ -3,6 +3,7 @@
 #include "common/store/settingsstore.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/passworddigest.h"
+#include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
 
 #include <QApplication>
@@ -25,17 +26,14 @@
 using tamsel::CycleData;
 using tamsel::Form6;
 using tamsel::SettingsStore;
+using tamsel::test::day;
+using tamsel::test::sampleCycle;
 
 namespace {
 
 const QString kApp = QStringLiteral("tamseldesk");
 const QString kWrongPassword = QStringLiteral("密码错误!如忘记密码,输入“purge”清空原始数据！");
 const QString kNumberRange = QStringLiteral("数字范围0-99");
-
-QDate day(const char* iso)
-{
-    return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate);
-}
 
 // Answers the boxes the way a user would, and remembers what was shown.
 struct ScriptedPrompts final : tamsel::CyclePrompts {
@@ -226,14 +224,7 @@ TEST_F(Form6Test, LoadsFromTheStoreAndWritesBackOnClose)
 
 TEST_F(Form6Test, ExpiredRangeRollsForwardOnTheOneShotTimer)
 {
-    CycleData data;
-    data.lastStart = day("2017-03-01");
-    data.rangeStart = day("2017-03-29");
-    data.rangeEnd = day("2017-04-02");
-    data.cycleLength = QStringLiteral("28");
-    data.duration = QStringLiteral("5");
-    data.alertEnabled = 1;
-    storeData(data);
+    storeData(sampleCycle("2017-03-29", "2017-04-02"));
 
     Form6& f = window();
     EXPECT_TRUE(f.rangeExpired());
@@ -292,10 +283,7 @@ class PasswordGate : public Form6Test, public ::testing::WithParamInterface<Gate
 TEST_P(PasswordGate, Answer)
 {
     const GateCase& g = GetParam();
-    CycleData data;
-    data.lastStart = day("2017-03-01");
-    data.cycleLength = QStringLiteral("28");
-    data.duration = QStringLiteral("5");
+    CycleData data = sampleCycle("2015-01-01", "2015-01-01");
     data.password = tamsel::password::makeDigest(QString::fromUtf8(g.password), 10);
     storeData(data);
 
