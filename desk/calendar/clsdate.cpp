@@ -324,30 +324,41 @@ void clsDate::sInitDate(int32_t year, int32_t month, int32_t day)
     deriveLunar(m_serial - kEpochSerial);
 }
 
-// offset: days since 1900-01-30. Same results as walking the years from
-// 1900 one by one, found from the cumulative table instead.
+// offset: days since 1900-01-30. Gives the results of walking the lunar
+// years and months one by one from 1900, looked up in the cumulative tables.
 void clsDate::deriveLunar(int64_t offset)
 {
     using lunar::lYearStart;
     constexpr std::size_t last = lunar::kSlots - 1;
-    std::size_t slot = 0;
     if (offset > lYearStart[last]) {
-        // Past the range: the walk ends at 2050 but counts from the start of 2049.
-        slot = last;
-        offset -= lYearStart[last];
-        offset += lYearDays(lunar::kLastYear);
-    } else if (offset >= 1) {
-        // A lunar year averages 365.25 days, so the guess is at most a slot off.
-        slot = static_cast<std::size_t>(std::min<int64_t>((offset - 1) * 100 / 36525, last - 1));
-        while (lYearStart[slot] >= offset)
-            --slot;
-        while (lYearStart[slot + 1] < offset)
-            ++slot;
+        // Past the range the year walk stops at 2050 with the day counted from
+        // the start of 2049; 2050's months then run out.
+        walkMonths(lunar::kLastYear + 1, offset - lYearStart[last] + lYearDays(lunar::kLastYear));
+        return;
+    }
+    std::size_t slot = 0;
+    if (offset >= 1) {
+        slot = lunar::guessSlot(offset);
+        slot -= lYearStart[slot] >= offset ? 1 : 0;
+        slot += lYearStart[slot + 1] < offset ? 1 : 0;
         offset -= lYearStart[slot];
     }
-    // Before the range offset stays as it is: lunar 1900, month 1, day <= 0.
+    // Before the range the offset stays as it is: lunar 1900, month 1, day <= 0.
 
-    const int32_t year = lunar::kFirstYear + static_cast<int32_t>(slot);
+    const auto& ends = lunar::lMonthEnd[slot];
+    std::size_t passed = 0; // months of the year that end before the day
+    for (const std::int16_t end : ends)
+        passed += end < offset ? 1 : 0;
+    const auto leap = static_cast<std::size_t>(lunar::leapMonthOf(lunar::lYearInfo[slot]));
+    m_lYear = lunar::kFirstYear + static_cast<int32_t>(slot);
+    m_lMonth = static_cast<int32_t>(leap != 0 && passed >= leap ? passed : passed + 1);
+    m_lDay = saturate(offset - (passed == 0 ? 0 : ends[passed - 1]));
+    m_isLeap = leap != 0 && passed == leap;
+}
+
+// The month walk through one lunar year, for days past the range.
+void clsDate::walkMonths(int32_t year, int64_t offset)
+{
     const int32_t leap = lLeapMonth(year);
     bool isLeap = false;
     int32_t length = 0;
@@ -367,7 +378,7 @@ void clsDate::deriveLunar(int64_t offset)
             break;
     }
     m_lYear = year;
-    m_lMonth = month;
+    m_lMonth = month; // 13 when the months ran out
     m_lDay = saturate(offset + length);
     m_isLeap = isLeap;
 }
@@ -379,15 +390,13 @@ void clsDate::lInitDate(int32_t year, int32_t month, int32_t day, bool leap)
     if (month < 1 || month > 12)
         throw outOfRange("lunar month must be 1-12", month);
 
+    const auto slot = static_cast<std::size_t>(year - lunar::kFirstYear);
     const int32_t leapMonth = lLeapMonth(year);
     const bool isLeap = leapMonth == month && leap;
-    int64_t sum = lunar::lYearStart[static_cast<std::size_t>(year - lunar::kFirstYear)];
-    // An ordinary month comes before the leap month of the same number.
-    const int32_t monthsBefore = isLeap ? month : month - 1;
-    for (int32_t j = 1; j <= monthsBefore; ++j)
-        sum += lMonthDays(year, j);
-    if (!isLeap && leapMonth != 0 && leapMonth < month)
-        sum += lLeapDays(year);
+    // Months in calendar order, an ordinary month before the leap month of
+    // the same number; count those before the held one.
+    const auto before = static_cast<std::size_t>(isLeap || (leapMonth != 0 && month > leapMonth) ? month : month - 1);
+    const int64_t sum = lunar::lYearStart[slot] + (before == 0 ? 0 : lunar::lMonthEnd[slot][before - 1]);
 
     m_lYear = year;
     m_lMonth = month;

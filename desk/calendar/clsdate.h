@@ -73,6 +73,7 @@ private:
 
     void holdSerial(std::int64_t serial);
     void deriveLunar(std::int64_t offset);
+    void walkMonths(std::int32_t year, std::int64_t offset);
 
     std::int32_t m_sYear = 0;
     std::int32_t m_sMonth = 0;

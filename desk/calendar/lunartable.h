@@ -79,6 +79,50 @@ inline constexpr std::array<std::int32_t, kSlots> lYearStart = [] {
     return starts;
 }();
 
+// Day of the lunar year on which each month ends, months in calendar order
+// with the leap month right after the ordinary month of its number. A year
+// without a leap month repeats its last day in the thirteenth place.
+inline constexpr auto lMonthEnd = [] {
+    std::array<std::array<std::int16_t, 13>, kSlots> ends{};
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        const std::uint32_t info = lYearInfo[i];
+        std::int32_t day = 0;
+        std::size_t k = 0;
+        for (std::int32_t m = 1; m <= 12; ++m) {
+            day += monthDaysOf(info, m);
+            ends[i][k++] = static_cast<std::int16_t>(day);
+            if (m == leapMonthOf(info)) {
+                day += leapDaysOf(info);
+                ends[i][k++] = static_cast<std::int16_t>(day);
+            }
+        }
+        if (k == 12)
+            ends[i][12] = static_cast<std::int16_t>(day);
+    }
+    return ends;
+}();
+
+// First guess of the year slot holding day `offset` (1 = lunar 1900-01-01)
+// from the mean year length.
+constexpr std::size_t guessSlot(std::int64_t offset)
+{
+    const std::int64_t guess = (offset - 1) * 100 / 36525;
+    return static_cast<std::size_t>(guess < 0 ? 0 : guess > 149 ? 149 : guess);
+}
+
+// The guess is never more than one slot off, so two steps correct it.
+static_assert([] {
+    std::size_t slot = 0;
+    for (std::int64_t offset = 1; offset <= lYearStart[kSlots - 1]; ++offset) {
+        if (offset > lYearStart[slot + 1])
+            ++slot;
+        const std::size_t guess = guessSlot(offset);
+        if (guess + 1 < slot || guess > slot + 1)
+            return false;
+    }
+    return true;
+}());
+
 static_assert(lYearTotal[0] == 384 && lYearTotal[1] == 354 && lYearTotal[2017 - kFirstYear] == 384);
 static_assert(lYearTotal[kSlots - 1] == 0);
 

@@ -62,6 +62,30 @@ Held walkFrom1900(const QDate& day)
     return {day.year(), day.month(), day.day(), year, month, static_cast<int>(offset + length), isLeap};
 }
 
+// Lunar to solar by summing whole years and months, as the calendar defines it.
+QDate sumFrom1900(int year, int month, int day, bool leapAsked)
+{
+    long long sum = 0;
+    for (int y = lunar::kFirstYear; y < year; ++y)
+        sum += lunar::lYearTotal[static_cast<std::size_t>(y - lunar::kFirstYear)];
+    const std::uint32_t info = lunar::lYearInfo[static_cast<std::size_t>(year - lunar::kFirstYear)];
+    const int leap = lunar::leapMonthOf(info);
+    const bool isLeap = leap == month && leapAsked;
+    if (month < leap || leap == 0) {
+        for (int j = 1; j < month; ++j)
+            sum += lunar::monthDaysOf(info, j);
+    } else if (isLeap) {
+        for (int j = 1; j <= month; ++j)
+            sum += lunar::monthDaysOf(info, j);
+    } else {
+        for (int j = 1; j < month; ++j)
+            sum += lunar::monthDaysOf(info, j);
+        if (leap < month)
+            sum += lunar::leapDaysOf(info);
+    }
+    return QDate(1900, 1, 30).addDays(sum + day);
+}
+
 } // namespace
 
 // --- solar to lunar ---------------------------------------------------------
@@ -185,6 +209,25 @@ INSTANTIATE_TEST_SUITE_P(Table, LunarToSolar, ::testing::Values(
     // The empty 2050 slot: no leap month, months of 29 days.
     LunarCase{2050, 1, 1, false, QDate(2050, 1, 23), false},
     LunarCase{2050, 2, 1, true, QDate(2050, 2, 21), false}));
+
+TEST(LunarToSolar, AgreesWithTheMonthByMonthSumForEveryMonthOfTheTables)
+{
+    for (int year = 1900; year <= 2050; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (const int day : {-1, 0, 1, 29, 30, 31}) {
+                for (const bool leap : {false, true}) {
+                    clsDate date;
+                    date.lInitDate(year, month, day, leap);
+                    ASSERT_EQ(date.curDate(), sumFrom1900(year, month, day, leap))
+                        << year << '-' << month << '-' << day << (leap ? " leap" : "");
+                    const int leapMonth =
+                        lunar::leapMonthOf(lunar::lYearInfo[static_cast<std::size_t>(year - lunar::kFirstYear)]);
+                    ASSERT_EQ(date.IsLeap(), leap && leapMonth == month);
+                }
+            }
+        }
+    }
+}
 
 TEST(LunarToSolar, RoundTripsEverySolarDayOfTheRange)
 {

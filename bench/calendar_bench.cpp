@@ -1,0 +1,129 @@
+// The lunar engine as the month view uses it: one re-initialisation per day
+// cell, then the cell's texts.
+
+#include "desk/calendar/clsdate.h"
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Day {
+    int year, month, day;
+    bool leap;
+};
+
+// Every solar day of the supported range, in order.
+const std::vector<Day>& solarDays()
+{
+    static const std::vector<Day> days = [] {
+        std::vector<Day> all;
+        for (QDate d(1900, 1, 31); d <= QDate(2050, 1, 22); d = d.addDays(1))
+            all.push_back({d.year(), d.month(), d.day(), false});
+        return all;
+    }();
+    return days;
+}
+
+std::vector<Day> shuffled(std::vector<Day> days)
+{
+    std::mt19937 random(20170128);
+    std::shuffle(days.begin(), days.end(), random);
+    return days;
+}
+
+const std::vector<Day>& shuffledSolarDays()
+{
+    static const std::vector<Day> days = shuffled(solarDays());
+    return days;
+}
+
+// The lunar dates of the range, in random order.
+const std::vector<Day>& shuffledLunarDays()
+{
+    static const std::vector<Day> days = [] {
+        std::vector<Day> lunar;
+        tamsel::clsDate date;
+        for (const Day& d : solarDays()) {
+            date.sInitDate(d.year, d.month, d.day);
+            lunar.push_back({date.lYear(), date.lMonth(), date.lDay(), date.IsLeap()});
+        }
+        return shuffled(std::move(lunar));
+    }();
+    return days;
+}
+
+void solarToLunar(benchmark::State& state, const std::vector<Day>& days)
+{
+    tamsel::clsDate date;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Day& d = days[i];
+        date.sInitDate(d.year, d.month, d.day);
+        benchmark::DoNotOptimize(date);
+        if (++i == days.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CalendarSolarToLunarInOrder(benchmark::State& state)
+{
+    solarToLunar(state, solarDays());
+}
+BENCHMARK(BM_CalendarSolarToLunarInOrder);
+
+void BM_CalendarSolarToLunarRandom(benchmark::State& state)
+{
+    solarToLunar(state, shuffledSolarDays());
+}
+BENCHMARK(BM_CalendarSolarToLunarRandom);
+
+void BM_CalendarLunarToSolarRandom(benchmark::State& state)
+{
+    const std::vector<Day>& days = shuffledLunarDays();
+    tamsel::clsDate date;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Day& d = days[i];
+        date.lInitDate(d.year, d.month, d.day, d.leap);
+        benchmark::DoNotOptimize(date);
+        if (++i == days.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalendarLunarToSolarRandom);
+
+// One iteration draws the cells of one month, going through 1901-2049.
+void BM_CalendarMonthCells(benchmark::State& state)
+{
+    tamsel::clsDate date;
+    int year = 1901;
+    int month = 1;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        const int length = QDate(year, month, 1).daysInMonth();
+        for (int day = 1; day <= length; ++day) {
+            date.sInitDate(year, month, day);
+            benchmark::DoNotOptimize(tamsel::clsDate::CDayStr(date.lDay()));
+            benchmark::DoNotOptimize(date.sHoliday());
+            benchmark::DoNotOptimize(date.lHoliday());
+            benchmark::DoNotOptimize(date.lSolarTerm());
+            benchmark::DoNotOptimize(date.sHolidayRecess());
+        }
+        cells += length;
+        if (++month == 13) {
+            month = 1;
+            year = year == 2049 ? 1901 : year + 1;
+        }
+    }
+    state.SetItemsProcessed(cells);
+}
+BENCHMARK(BM_CalendarMonthCells);
+
+} // namespace
