@@ -35,20 +35,20 @@ struct StoreKey {
     QString writeKey;
 };
 
-const StoreKey kLastStart{QStringLiteral("Form6.DTPicker1"), QStringLiteral("form6.DTPicker1"),
-                          QStringLiteral("Value"), QStringLiteral("Value")};
-const StoreKey kRangeStart{QStringLiteral("Form6.DTPicker2"), QStringLiteral("form6.DTPicker2"),
-                           QStringLiteral("Value"), QStringLiteral("Value")};
-const StoreKey kRangeEnd{QStringLiteral("Form6.DTPicker3"), QStringLiteral("form6.DTPicker3"),
-                         QStringLiteral("Value"), QStringLiteral("Value")};
-const StoreKey kPassword{QStringLiteral("Form6.TEXT1"), QStringLiteral("form6.Text1"), QStringLiteral("TEXT"),
-                         QStringLiteral("TEXT")};
-const StoreKey kCycleLength{QStringLiteral("Form6.TEXT2"), QStringLiteral("form6.Text2"),
-                            QStringLiteral("TEXT"), QStringLiteral("TEXT")};
-const StoreKey kDuration{QStringLiteral("Form6.TEXT3"), QStringLiteral("form6.Text3"), QStringLiteral("TEXT"),
-                         QStringLiteral("TEXT")};
-const StoreKey kAlert{QStringLiteral("Form6.Check1"), QStringLiteral("form6.Check1"), QStringLiteral("value"),
-                      QStringLiteral("Value")};
+const StoreKey kLastStart { QStringLiteral("Form6.DTPicker1"), QStringLiteral("form6.DTPicker1"),
+    QStringLiteral("Value"), QStringLiteral("Value") };
+const StoreKey kRangeStart { QStringLiteral("Form6.DTPicker2"), QStringLiteral("form6.DTPicker2"),
+    QStringLiteral("Value"), QStringLiteral("Value") };
+const StoreKey kRangeEnd { QStringLiteral("Form6.DTPicker3"), QStringLiteral("form6.DTPicker3"),
+    QStringLiteral("Value"), QStringLiteral("Value") };
+const StoreKey kPassword { QStringLiteral("Form6.TEXT1"), QStringLiteral("form6.Text1"), QStringLiteral("TEXT"),
+    QStringLiteral("TEXT") };
+const StoreKey kCycleLength { QStringLiteral("Form6.TEXT2"), QStringLiteral("form6.Text2"), QStringLiteral("TEXT"),
+    QStringLiteral("TEXT") };
+const StoreKey kDuration { QStringLiteral("Form6.TEXT3"), QStringLiteral("form6.Text3"), QStringLiteral("TEXT"),
+    QStringLiteral("TEXT") };
+const StoreKey kAlert { QStringLiteral("Form6.Check1"), QStringLiteral("form6.Check1"), QStringLiteral("value"),
+    QStringLiteral("Value") };
 
 QString read(const SettingsStore& store, const StoreKey& key)
 {
@@ -92,8 +92,7 @@ qint64 CycleData::durationDays() const
 
 bool CycleData::alertActive(QDate today) const
 {
-    return alertEnabled == 1 && rangeStart.isValid() && rangeEnd.isValid() && rangeStart <= today
-        && today <= rangeEnd;
+    return alertEnabled == 1 && rangeStart.isValid() && rangeEnd.isValid() && rangeStart <= today && today <= rangeEnd;
 }
 
 bool CycleData::rangeExpired(QDate today) const
@@ -146,12 +145,12 @@ QString ovulationDayLine(const CycleResult& result)
 
 QString ovulationWindowLine(const CycleResult& result)
 {
-    const std::array days{result.window1From, result.window1To, result.window2From, result.window2To};
+    const std::array days { result.window1From, result.window1To, result.window2From, result.window2To };
     if (std::any_of(days.begin(), days.end(), [](QDate d) { return !d.isValid(); }))
         return {};
-    return QStringLiteral("排卵期：") + dateText(result.window1From) + QStringLiteral("至")
-        + dateText(result.window1To) + QStringLiteral("    和          ") + dateText(result.window2From)
-        + QStringLiteral("至") + dateText(result.window2To);
+    return QStringLiteral("排卵期：") + dateText(result.window1From) + QStringLiteral("至") + dateText(result.window1To)
+        + QStringLiteral("    和          ") + dateText(result.window2From) + QStringLiteral("至")
+        + dateText(result.window2To);
 }
 
 CycleData loadCycleData(SettingsStore& store)

@@ -14,15 +14,15 @@ class SettingsStore;
 struct CycleData {
     static QDate defaultDate() { return QDate(2015, 1, 1); }
 
-    QDate lastStart = defaultDate();  // DTPicker1
+    QDate lastStart = defaultDate(); // DTPicker1
     QDate rangeStart = defaultDate(); // DTPicker2, S
-    QDate rangeEnd = defaultDate();   // DTPicker3, E
+    QDate rangeEnd = defaultDate(); // DTPicker3, E
     // Text1 as stored: empty (no password), a digest, or clear text left by
     // an earlier version until it is rewritten.
     QString password;
     QString cycleLength = QStringLiteral("1"); // Text2, C
-    QString duration = QStringLiteral("1");    // Text3, D
-    int alertEnabled = 0;                      // Check1
+    QString duration = QStringLiteral("1"); // Text3, D
+    int alertEnabled = 0; // Check1
 
     // C and D as whole numbers (leading-number rule, halves to even).
     qint64 cycleDays() const;
@@ -44,7 +44,7 @@ struct CycleData {
 // window then leaves the matching control as it was.
 struct CycleResult {
     QDate rangeStart; // S
-    QDate rangeEnd;   // E
+    QDate rangeEnd; // E
     QDate ovulation1; // S - 14
     QDate ovulation2; // S - 14 + C
     QDate window1From, window1To;

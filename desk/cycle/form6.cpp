@@ -14,8 +14,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tamsel {
 namespace {
@@ -84,16 +85,14 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     // The captions line up with the fields through their blanks, which needs
     // half-width blanks beside full-width characters as in 宋体 itself.
     QFont face(QStringLiteral("宋体"), 9);
-    face.setFamilies({QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
-                      QStringLiteral("宋体")});
+    face.setFamilies({ QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+        QStringLiteral("宋体") });
     setFont(face);
 
     Label1 = new QLabel(kRow1Caption, this);
     Label2 = new QLabel(kRow2Caption, this);
     Label5 = new QLabel(this);
     Label4 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label4->setObjectName(QStringLiteral("Label4"));
     DTPicker1 = makeDatePicker(this);
     DTPicker2 = makeDatePicker(this);
     DTPicker3 = makeDatePicker(this);
@@ -101,7 +100,7 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     Text1->setEchoMode(QLineEdit::Password);
     Text2 = new QLineEdit(m_data.cycleLength, this);
     Text3 = new QLineEdit(m_data.duration, this);
-    for (QLineEdit* field : {Text2, Text3}) {
+    for (QLineEdit* field : { Text2, Text3 }) {
         // Keys are judged one by one below; composed text would slip past.
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
         field->installEventFilter(this);
@@ -112,6 +111,13 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
+
+    const std::pair<QObject*, const char16_t*> names[] = { { Label1, u"Label1" }, { Label2, u"Label2" },
+        { Label4, u"Label4" }, { Label5, u"Label5" }, { DTPicker1, u"DTPicker1" }, { DTPicker2, u"DTPicker2" },
+        { DTPicker3, u"DTPicker3" }, { Text1, u"Text1" }, { Text2, u"Text2" }, { Text3, u"Text3" },
+        { Check1, u"Check1" }, { Command1, u"Command1" }, { Timer1, u"Timer1" } };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QString::fromUtf16(name));
 
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.lastStart = d; });
     connect(DTPicker2, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.rangeStart = d; });
@@ -132,7 +138,8 @@ void Form6::placeControls()
 {
     const QFontMetrics fm(font());
     // Each field sits under its part of the caption line above it.
-    auto under = [&](const QString& caption, qsizetype upTo) { return kMargin + fm.horizontalAdvance(caption.left(upTo)); };
+    auto under
+        = [&](const QString& caption, qsizetype upTo) { return kMargin + fm.horizontalAdvance(caption.left(upTo)); };
     const qsizetype cycleAt = kRow1Caption.indexOf(QStringLiteral("周期"));
     const qsizetype durationAt = kRow1Caption.indexOf(QStringLiteral("历时"));
     const qsizetype passwordAt = kRow1Caption.indexOf(QStringLiteral("进入"));
@@ -144,10 +151,13 @@ void Form6::placeControls()
     y += line + kCaptionGap;
     const int pickerWidth = under(kRow1Caption, cycleAt) - kMargin - kFieldGap;
     DTPicker1->setGeometry(kMargin, y, pickerWidth, kFieldHeight);
-    Text2->setGeometry(under(kRow1Caption, cycleAt), y, under(kRow1Caption, durationAt) - under(kRow1Caption, cycleAt) - kFieldGap, kFieldHeight);
-    Text3->setGeometry(under(kRow1Caption, durationAt), y, under(kRow1Caption, passwordAt) - under(kRow1Caption, durationAt) - kFieldGap, kFieldHeight);
+    const int cycleX = under(kRow1Caption, cycleAt);
+    const int durationX = under(kRow1Caption, durationAt);
     const int passwordX = under(kRow1Caption, passwordAt);
-    Text1->setGeometry(passwordX, y, std::max(under(kRow1Caption, kRow1Caption.size()) - passwordX, kPasswordWidth), kFieldHeight);
+    Text2->setGeometry(cycleX, y, durationX - cycleX - kFieldGap, kFieldHeight);
+    Text3->setGeometry(durationX, y, passwordX - durationX - kFieldGap, kFieldHeight);
+    const int passwordWidth = std::max(under(kRow1Caption, kRow1Caption.size()) - passwordX, kPasswordWidth);
+    Text1->setGeometry(passwordX, y, passwordWidth, kFieldHeight);
     y += kFieldHeight + kRowGap;
 
     Label2->setGeometry(kMargin, y, fm.horizontalAdvance(kRow2Caption) + 2, line);
@@ -157,12 +167,13 @@ void Form6::placeControls()
     DTPicker3->setGeometry(kMargin + secondWidth + kFieldGap, y, secondWidth, kFieldHeight);
     const int alertWidth = fm.horizontalAdvance(kRow2Caption.mid(alertAt));
     const QSize box = Check1->sizeHint();
-    Check1->setGeometry(under(kRow2Caption, alertAt) + (alertWidth - box.width()) / 2, y + (kFieldHeight - box.height()) / 2, box.width(), box.height());
+    Check1->setGeometry(under(kRow2Caption, alertAt) + (alertWidth - box.width()) / 2,
+        y + (kFieldHeight - box.height()) / 2, box.width(), box.height());
     y += kFieldHeight + kRowGap;
 
     // The window is as wide as the longer output line can get.
     const QString widest = QStringLiteral("排卵期：2000/12/28至2001/12/28    和          2000/12/28至2001/12/28");
-    const int right = std::max({Text1->geometry().right(), fm.horizontalAdvance(widest) + kMargin}) + kMargin;
+    const int right = std::max({ Text1->geometry().right(), fm.horizontalAdvance(widest) + kMargin }) + kMargin;
     const int buttonWidth = std::max(fm.horizontalAdvance(Command1->text()) + 24, 60);
     Command1->setGeometry(right - kMargin - buttonWidth, DTPicker2->y(), buttonWidth, kFieldHeight);
     Label5->setGeometry(kMargin, y, right - 2 * kMargin, line);

@@ -31,7 +31,7 @@ public:
     // What the widget, the companion window and the calendar read. Asking
     // loads the window (unshown) the first time, as reading a control would.
     const CycleData& cycleData();
-    bool alertActive();  // for today's date
+    bool alertActive(); // for today's date
     bool rangeExpired(); // for today's date
     // Starts the one-shot roll-forward timer (Timer1), loading the window
     // unshown if needed; its tick recalculates the range for today.
@@ -54,19 +54,19 @@ public:
     void unload();
 
     // Controls, named as other windows and the tests know them.
-    QLabel* Label1 = nullptr;   // captions of the first row
-    QLabel* Label2 = nullptr;   // captions of the second row
-    QLabel* Label4 = nullptr;   // ovulation windows
-    QLabel* Label5 = nullptr;   // ovulation days
+    QLabel* Label1 = nullptr; // captions of the first row
+    QLabel* Label2 = nullptr; // captions of the second row
+    QLabel* Label4 = nullptr; // ovulation windows
+    QLabel* Label5 = nullptr; // ovulation days
     QDateEdit* DTPicker1 = nullptr; // last start
     QDateEdit* DTPicker2 = nullptr; // range start S
     QDateEdit* DTPicker3 = nullptr; // range end E
-    QLineEdit* Text1 = nullptr;     // password (masked)
-    QLineEdit* Text2 = nullptr;     // cycle length C
-    QLineEdit* Text3 = nullptr;     // duration D
-    QCheckBox* Check1 = nullptr;    // alert switch
+    QLineEdit* Text1 = nullptr; // password (masked)
+    QLineEdit* Text2 = nullptr; // cycle length C
+    QLineEdit* Text3 = nullptr; // duration D
+    QCheckBox* Check1 = nullptr; // alert switch
     QPushButton* Command1 = nullptr; // calculate
-    QTimer* Timer1 = nullptr;       // roll-forward, one shot
+    QTimer* Timer1 = nullptr; // roll-forward, one shot
 
 protected:
     void closeEvent(QCloseEvent* event) override;

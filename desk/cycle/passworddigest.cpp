@@ -28,8 +28,8 @@ class HmacSha256 {
 public:
     explicit HmacSha256(QByteArrayView key)
     {
-        QByteArray k = key.size() > kBlockBytes ? QCryptographicHash::hash(key, QCryptographicHash::Sha256)
-                                                : key.toByteArray();
+        QByteArray k
+            = key.size() > kBlockBytes ? QCryptographicHash::hash(key, QCryptographicHash::Sha256) : key.toByteArray();
         k.resize(kBlockBytes, '\0');
         m_innerKey = k;
         m_outerKey = k;
@@ -56,8 +56,8 @@ public:
 private:
     QByteArray m_innerKey;
     QByteArray m_outerKey;
-    QCryptographicHash m_inner{QCryptographicHash::Sha256};
-    QCryptographicHash m_outer{QCryptographicHash::Sha256};
+    QCryptographicHash m_inner { QCryptographicHash::Sha256 };
+    QCryptographicHash m_outer { QCryptographicHash::Sha256 };
 };
 
 struct ParsedDigest {
@@ -102,10 +102,10 @@ QByteArray pbkdf2HmacSha256(QByteArrayView password, QByteArrayView salt, int it
     HmacSha256 mac(password);
     QByteArray derived;
     derived.reserve(length);
-    Block u{};
-    Block t{};
+    Block u {};
+    Block t {};
     for (quint32 block = 1; derived.size() < length; ++block) {
-        const std::array<char, 4> index{char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        const std::array<char, 4> index { char(block >> 24), char(block >> 16), char(block >> 8), char(block) };
         mac.sign(salt, QByteArrayView(index.data(), qsizetype(index.size())), u);
         t = u;
         for (int i = 1; i < iterations; ++i) {
@@ -121,7 +121,7 @@ QByteArray pbkdf2HmacSha256(QByteArrayView password, QByteArrayView salt, int it
 QString makeDigest(const QString& password, int iterations)
 {
     iterations = std::clamp<int>(iterations, 1, int(kMaxIterations));
-    std::array<quint32, kSaltBytes / 4> words{};
+    std::array<quint32, kSaltBytes / 4> words {};
     QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
     const QByteArray salt(reinterpret_cast<const char*>(words.data()), kSaltBytes);
     return format(iterations, salt, pbkdf2HmacSha256(password.toUtf8(), salt, iterations, kHashBytes));
@@ -139,12 +139,12 @@ bool matches(const QString& stored, const QString& answer)
         return false;
     ParsedDigest parsed;
     if (parse(stored, parsed))
-        return constantTimeEqual(pbkdf2HmacSha256(answer.toUtf8(), parsed.salt, parsed.iterations, kHashBytes),
-                                 parsed.hash);
+        return constantTimeEqual(
+            pbkdf2HmacSha256(answer.toUtf8(), parsed.salt, parsed.iterations, kHashBytes), parsed.hash);
     // Clear text from an earlier version: compare fixed-size hashes so that
     // neither the length nor the first difference shows in the time taken.
     return constantTimeEqual(QCryptographicHash::hash(stored.toUtf8(), QCryptographicHash::Sha256),
-                             QCryptographicHash::hash(answer.toUtf8(), QCryptographicHash::Sha256));
+        QCryptographicHash::hash(answer.toUtf8(), QCryptographicHash::Sha256));
 }
 
 bool constantTimeEqual(QByteArrayView a, QByteArrayView b)

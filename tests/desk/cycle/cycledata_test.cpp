@@ -28,44 +28,53 @@ struct CycleCase {
     std::array<const char*, 8> expected;
 };
 
-class ComputeCycle : public ::testing::TestWithParam<CycleCase> {};
+class ComputeCycle : public ::testing::TestWithParam<CycleCase> { };
 
 TEST_P(ComputeCycle, Range)
 {
     const CycleCase& t = GetParam();
     const CycleResult r = tamsel::computeCycle(day(t.lastStart), day(t.today), t.c, t.d);
-    const std::array<QDate, 8> got{r.rangeStart, r.rangeEnd,  r.ovulation1,  r.ovulation2,
-                                   r.window1From, r.window1To, r.window2From, r.window2To};
+    const std::array<QDate, 8> got { r.rangeStart, r.rangeEnd, r.ovulation1, r.ovulation2, r.window1From, r.window1To,
+        r.window2From, r.window2To };
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i], day(t.expected[i])) << "value " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ComputeCycle,
+INSTANTIATE_TEST_SUITE_P(Table, ComputeCycle,
     ::testing::Values(
         // 42 days after the start, r = 14 > D: the next period.
-        CycleCase{"example", "2017-03-01", "2017-04-12", 28, 5,
-                  {"2017-04-26", "2017-04-30", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05", "2017-05-14"}},
-        CycleCase{"noCycleLength", "2017-03-01", "2017-04-12", 0, 5,
-                  {"2017-04-12", "2017-04-16", "2017-03-29", "2017-03-29", "2017-03-24", "2017-04-02", "2017-03-24", "2017-04-02"}},
-        CycleCase{"noCycleLengthNoDuration", "2017-03-01", "2017-04-12", 0, 0,
-                  {"2017-04-12", "2017-04-11", "2017-03-29", "2017-03-29", "2017-03-24", "2017-04-02", "2017-03-24", "2017-04-02"}},
-        CycleCase{"futureLastStart", "2017-04-20", "2017-04-12", 28, 5,
-                  {"2017-04-20", "2017-04-24", "2017-04-06", "2017-05-04", "2017-04-01", "2017-04-10", "2017-04-29", "2017-05-08"}},
+        CycleCase { "example", "2017-03-01", "2017-04-12", 28, 5,
+            { "2017-04-26", "2017-04-30", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05",
+                "2017-05-14" } },
+        CycleCase { "noCycleLength", "2017-03-01", "2017-04-12", 0, 5,
+            { "2017-04-12", "2017-04-16", "2017-03-29", "2017-03-29", "2017-03-24", "2017-04-02", "2017-03-24",
+                "2017-04-02" } },
+        CycleCase { "noCycleLengthNoDuration", "2017-03-01", "2017-04-12", 0, 0,
+            { "2017-04-12", "2017-04-11", "2017-03-29", "2017-03-29", "2017-03-24", "2017-04-02", "2017-03-24",
+                "2017-04-02" } },
+        CycleCase { "futureLastStart", "2017-04-20", "2017-04-12", 28, 5,
+            { "2017-04-20", "2017-04-24", "2017-04-06", "2017-05-04", "2017-04-01", "2017-04-10", "2017-04-29",
+                "2017-05-08" } },
         // r = -50 mod 28 = -22: S = today + 22, still in the future.
-        CycleCase{"farFutureLastStart", "2017-06-01", "2017-04-12", 28, 5,
-                  {"2017-05-04", "2017-05-08", "2017-04-20", "2017-05-18", "2017-04-15", "2017-04-24", "2017-05-13", "2017-05-22"}},
-        CycleCase{"oneDay", "2017-03-01", "2017-04-12", 28, 1,
-                  {"2017-04-26", "2017-04-26", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05", "2017-05-14"}},
-        CycleCase{"insidePeriod", "2017-03-01", "2017-03-31", 28, 5,
-                  {"2017-03-29", "2017-04-02", "2017-03-15", "2017-04-12", "2017-03-10", "2017-03-19", "2017-04-07", "2017-04-16"}},
-        CycleCase{"firstDay", "2017-03-01", "2017-03-01", 28, 5,
-                  {"2017-03-01", "2017-03-05", "2017-02-15", "2017-03-15", "2017-02-10", "2017-02-19", "2017-03-10", "2017-03-19"}},
-        CycleCase{"todayIsE", "2017-03-01", "2017-04-30", 28, 5,
-                  {"2017-04-26", "2017-04-30", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05", "2017-05-14"}},
+        CycleCase { "farFutureLastStart", "2017-06-01", "2017-04-12", 28, 5,
+            { "2017-05-04", "2017-05-08", "2017-04-20", "2017-05-18", "2017-04-15", "2017-04-24", "2017-05-13",
+                "2017-05-22" } },
+        CycleCase { "oneDay", "2017-03-01", "2017-04-12", 28, 1,
+            { "2017-04-26", "2017-04-26", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05",
+                "2017-05-14" } },
+        CycleCase { "insidePeriod", "2017-03-01", "2017-03-31", 28, 5,
+            { "2017-03-29", "2017-04-02", "2017-03-15", "2017-04-12", "2017-03-10", "2017-03-19", "2017-04-07",
+                "2017-04-16" } },
+        CycleCase { "firstDay", "2017-03-01", "2017-03-01", 28, 5,
+            { "2017-03-01", "2017-03-05", "2017-02-15", "2017-03-15", "2017-02-10", "2017-02-19", "2017-03-10",
+                "2017-03-19" } },
+        CycleCase { "todayIsE", "2017-03-01", "2017-04-30", 28, 5,
+            { "2017-04-26", "2017-04-30", "2017-04-12", "2017-05-10", "2017-04-07", "2017-04-16", "2017-05-05",
+                "2017-05-14" } },
         // The day after E (r = D) already belongs to the next cycle.
-        CycleCase{"dayAfterE", "2017-03-01", "2017-05-01", 28, 5,
-                  {"2017-05-24", "2017-05-28", "2017-05-10", "2017-06-07", "2017-05-05", "2017-05-14", "2017-06-02", "2017-06-11"}}),
+        CycleCase { "dayAfterE", "2017-03-01", "2017-05-01", 28, 5,
+            { "2017-05-24", "2017-05-28", "2017-05-10", "2017-06-07", "2017-05-05", "2017-05-14", "2017-06-02",
+                "2017-06-11" } }),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CycleLines, ExampleTexts)
@@ -73,7 +82,7 @@ TEST(CycleLines, ExampleTexts)
     const CycleResult r = tamsel::computeCycle(day("2017-03-01"), day("2017-04-12"), 28, 5);
     EXPECT_EQ(tamsel::ovulationDayLine(r), QStringLiteral("排卵日：2017/4/12 和2017/5/10"));
     EXPECT_EQ(tamsel::ovulationWindowLine(r),
-              QStringLiteral("排卵期：2017/4/7至2017/4/16    和          2017/5/5至2017/5/14"));
+        QStringLiteral("排卵期：2017/4/7至2017/4/16    和          2017/5/5至2017/5/14"));
 }
 
 TEST(CycleLines, DaysBeyondTheCalendarLeaveTheirValuesOut)
@@ -97,7 +106,7 @@ struct NumberCase {
     qint64 value;
 };
 
-class CycleNumber : public ::testing::TestWithParam<NumberCase> {};
+class CycleNumber : public ::testing::TestWithParam<NumberCase> { };
 
 TEST_P(CycleNumber, LeadingNumberRoundedToWholeDays)
 {
@@ -105,9 +114,9 @@ TEST_P(CycleNumber, LeadingNumberRoundedToWholeDays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CycleNumber,
-                         ::testing::Values(NumberCase{"28", 28}, NumberCase{"", 0}, NumberCase{"abc", 0},
-                                           NumberCase{" 7天", 7}, NumberCase{"2.5", 2}, NumberCase{"3.5", 4},
-                                           NumberCase{"-3", -3}, NumberCase{"99999999999999999999", 100'000'000}));
+    ::testing::Values(NumberCase { "28", 28 }, NumberCase { "", 0 }, NumberCase { "abc", 0 }, NumberCase { " 7天", 7 },
+        NumberCase { "2.5", 2 }, NumberCase { "3.5", 4 }, NumberCase { "-3", -3 },
+        NumberCase { "99999999999999999999", 100'000'000 }));
 
 struct AlertCase {
     int enabled;
@@ -116,7 +125,7 @@ struct AlertCase {
     bool expired;
 };
 
-class CyclePredicates : public ::testing::TestWithParam<AlertCase> {};
+class CyclePredicates : public ::testing::TestWithParam<AlertCase> { };
 
 TEST_P(CyclePredicates, AgainstRange)
 {
@@ -129,10 +138,10 @@ TEST_P(CyclePredicates, AgainstRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, CyclePredicates,
-                         ::testing::Values(AlertCase{1, "2017-04-25", false, false}, AlertCase{1, "2017-04-26", true, false},
-                                           AlertCase{1, "2017-04-28", true, false}, AlertCase{1, "2017-04-30", true, false},
-                                           AlertCase{1, "2017-05-01", false, true}, AlertCase{1, "2018-01-01", false, true},
-                                           AlertCase{0, "2017-04-28", false, false}, AlertCase{0, "2017-05-01", false, false}));
+    ::testing::Values(AlertCase { 1, "2017-04-25", false, false }, AlertCase { 1, "2017-04-26", true, false },
+        AlertCase { 1, "2017-04-28", true, false }, AlertCase { 1, "2017-04-30", true, false },
+        AlertCase { 1, "2017-05-01", false, true }, AlertCase { 1, "2018-01-01", false, true },
+        AlertCase { 0, "2017-04-28", false, false }, AlertCase { 0, "2017-05-01", false, false }));
 
 TEST(CyclePredicates, OneDayRangeAndRollForward)
 {
@@ -180,13 +189,13 @@ protected:
     }
 
     QTemporaryDir dir;
-    SettingsStore store{dir.path()};
+    SettingsStore store { dir.path() };
 };
 
 TEST_F(CycleStore, NothingStoredGivesDefaults)
 {
     const CycleData data = tamsel::loadCycleData(store);
-    EXPECT_EQ(data, CycleData{});
+    EXPECT_EQ(data, CycleData {});
     EXPECT_EQ(data.lastStart, day("2015-01-01"));
     EXPECT_EQ(data.cycleLength, QStringLiteral("1"));
     EXPECT_EQ(data.duration, QStringLiteral("1"));
@@ -219,7 +228,7 @@ TEST_F(CycleStore, UnusableEntriesKeepDefaults)
     put("Form6.TEXT3", "TEXT", QStringLiteral("-4"));
     put("Form6.Check1", "value", QStringLiteral("2"));
     CycleData data = tamsel::loadCycleData(store);
-    EXPECT_EQ(data, CycleData{});
+    EXPECT_EQ(data, CycleData {});
 
     put("Form6.TEXT2", "TEXT", QStringLiteral("abc"));
     put("Form6.TEXT3", "TEXT", QStringLiteral("0.4"));
@@ -235,9 +244,9 @@ TEST_F(CycleStore, SavesAllSevenEntriesAndReadsThemBack)
     ASSERT_TRUE(tamsel::saveCycleData(store, data));
 
     const QByteArray bytes = file();
-    for (const char* line : {"[form6.DTPicker1]\nValue=2017/3/1\n", "[form6.DTPicker2]\nValue=2017/4/26\n",
-                             "[form6.DTPicker3]\nValue=2017/4/30\n", "[form6.Text2]\nTEXT=28\n",
-                             "[form6.Text3]\nTEXT=5\n", "[form6.Check1]\nValue=1\n"})
+    for (const char* line : { "[form6.DTPicker1]\nValue=2017/3/1\n", "[form6.DTPicker2]\nValue=2017/4/26\n",
+             "[form6.DTPicker3]\nValue=2017/4/30\n", "[form6.Text2]\nTEXT=28\n", "[form6.Text3]\nTEXT=5\n",
+             "[form6.Check1]\nValue=1\n" })
         EXPECT_TRUE(bytes.contains(line)) << line;
     EXPECT_TRUE(bytes.contains("[form6.Text1]\nTEXT=pbkdf2-sha256$10$"));
 

@@ -83,7 +83,7 @@ protected:
 
     tamsel::test::FakeServices services;
     QTemporaryDir dir;
-    SettingsStore store{dir.path()};
+    SettingsStore store { dir.path() };
     ScriptedPrompts prompts;
     std::unique_ptr<Form6> form;
 };
@@ -102,11 +102,11 @@ TEST_F(Form6Test, CaptionsAndControls)
     EXPECT_FALSE(f.isVisible());
 
     // The fields sit under their captions, left to right, inside the window.
-    const QList<QWidget*> row1{f.DTPicker1, f.Text2, f.Text3, f.Text1};
+    const QList<QWidget*> row1 { f.DTPicker1, f.Text2, f.Text3, f.Text1 };
     for (qsizetype i = 1; i < row1.size(); ++i)
         EXPECT_GT(row1[i]->x(), row1[i - 1]->geometry().right()) << i;
-    const QList<QWidget*> all{f.DTPicker1, f.DTPicker2, f.DTPicker3, f.Text1, f.Text2,
-                              f.Text3,     f.Check1,    f.Command1,  f.Label4, f.Label5};
+    const QList<QWidget*> all { f.DTPicker1, f.DTPicker2, f.DTPicker3, f.Text1, f.Text2, f.Text3, f.Check1, f.Command1,
+        f.Label4, f.Label5 };
     for (QWidget* w : all)
         EXPECT_TRUE(f.rect().contains(w->geometry())) << w->metaObject()->className();
     EXPECT_GT(f.DTPicker1->y(), f.Label1->geometry().bottom());
@@ -143,7 +143,7 @@ struct KeyCase {
     bool message;
 };
 
-class NumberFieldKeys : public Form6Test, public ::testing::WithParamInterface<std::tuple<int, KeyCase>> {};
+class NumberFieldKeys : public Form6Test, public ::testing::WithParamInterface<std::tuple<int, KeyCase>> { };
 
 TEST_P(NumberFieldKeys, Rule)
 {
@@ -158,22 +158,20 @@ TEST_P(NumberFieldKeys, Rule)
     else
         QTest::keyClick(field, k.key);
     EXPECT_EQ(field->text(), QString::fromLatin1(k.after));
-    EXPECT_EQ(prompts.messages, k.message ? QStringList{kNumberRange} : QStringList{});
+    EXPECT_EQ(prompts.messages, k.message ? QStringList { kNumberRange } : QStringList {});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, NumberFieldKeys,
+INSTANTIATE_TEST_SUITE_P(Keys, NumberFieldKeys,
     ::testing::Combine(::testing::Values(2, 3),
-                       ::testing::Values(KeyCase{"digit", "2", Qt::Key_8, '8', "28", false},
-                                         KeyCase{"code99", "2", Qt::Key_C, 'c', "2c", false},
-                                         KeyCase{"code100", "2", Qt::Key_D, 'd', "2", false},
-                                         KeyCase{"letterZ", "2", Qt::Key_Z, 'z', "2", false},
-                                         KeyCase{"backspace", "28", Qt::Key_Backspace, 0, "2", false},
-                                         KeyCase{"arrowTypesNothing", "0", Qt::Key_Left, 0, "0", false},
-                                         KeyCase{"onZero", "0", Qt::Key_5, '5', "1", true},
-                                         KeyCase{"onEmpty", "", Qt::Key_5, '5', "1", true},
-                                         KeyCase{"onText", "abc", Qt::Key_5, '5', "1", true},
-                                         KeyCase{"refusedKeyOnZero", "0", Qt::Key_Z, 'z', "1", true})),
+        ::testing::Values(KeyCase { "digit", "2", Qt::Key_8, '8', "28", false },
+            KeyCase { "code99", "2", Qt::Key_C, 'c', "2c", false },
+            KeyCase { "code100", "2", Qt::Key_D, 'd', "2", false },
+            KeyCase { "letterZ", "2", Qt::Key_Z, 'z', "2", false },
+            KeyCase { "backspace", "28", Qt::Key_Backspace, 0, "2", false },
+            KeyCase { "arrowTypesNothing", "0", Qt::Key_Left, 0, "0", false },
+            KeyCase { "onZero", "0", Qt::Key_5, '5', "1", true }, KeyCase { "onEmpty", "", Qt::Key_5, '5', "1", true },
+            KeyCase { "onText", "abc", Qt::Key_5, '5', "1", true },
+            KeyCase { "refusedKeyOnZero", "0", Qt::Key_Z, 'z', "1", true })),
     [](const auto& p) { return "Text" + std::to_string(std::get<0>(p.param)) + "_" + std::get<1>(p.param).name; });
 
 TEST_F(Form6Test, NumberFieldRefusesCharactersAbove99)
@@ -278,7 +276,7 @@ struct GateCase {
     bool purged;
 };
 
-class PasswordGate : public Form6Test, public ::testing::WithParamInterface<GateCase> {};
+class PasswordGate : public Form6Test, public ::testing::WithParamInterface<GateCase> { };
 
 TEST_P(PasswordGate, Answer)
 {
@@ -290,16 +288,16 @@ TEST_P(PasswordGate, Answer)
     Form6& f = window();
     prompts.answers.push_back(g.answer ? std::optional<QString>(QString::fromUtf8(*g.answer)) : std::nullopt);
     f.openWithPassword();
-    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("请输入密码：")});
+    EXPECT_EQ(prompts.asked, QStringList { QStringLiteral("请输入密码：") });
     EXPECT_EQ(f.isVisible(), g.opens);
-    EXPECT_EQ(prompts.messages, g.wrongMessage ? QStringList{kWrongPassword} : QStringList{});
+    EXPECT_EQ(prompts.messages, g.wrongMessage ? QStringList { kWrongPassword } : QStringList {});
 
     const CycleData& now = f.cycleData();
     if (g.purged) {
         EXPECT_TRUE(now.password.isEmpty());
         EXPECT_EQ(f.Text2->text(), QStringLiteral("0"));
         EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
-        for (QDateEdit* picker : {f.DTPicker1, f.DTPicker2, f.DTPicker3})
+        for (QDateEdit* picker : { f.DTPicker1, f.DTPicker2, f.DTPicker3 })
             EXPECT_EQ(picker->date(), day("2015-01-01"));
         EXPECT_TRUE(f.Text1->text().isEmpty());
     } else {
@@ -310,14 +308,14 @@ TEST_P(PasswordGate, Answer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PasswordGate,
-                         ::testing::Values(GateCase{"right", "开门Sesame", "开门Sesame", true, false, false},
-                                           GateCase{"wrong", "开门Sesame", "开门sesame", false, true, false},
-                                           GateCase{"empty", "开门Sesame", "", false, false, false},
-                                           GateCase{"cancelled", "开门Sesame", std::nullopt, false, false, false},
-                                           GateCase{"purge", "开门Sesame", "purge", true, false, true},
-                                           GateCase{"passwordIsPurge", "purge", "purge", true, false, true},
-                                           GateCase{"purgeIsCaseSensitive", "x", "PURGE", false, true, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+    ::testing::Values(GateCase { "right", "开门Sesame", "开门Sesame", true, false, false },
+        GateCase { "wrong", "开门Sesame", "开门sesame", false, true, false },
+        GateCase { "empty", "开门Sesame", "", false, false, false },
+        GateCase { "cancelled", "开门Sesame", std::nullopt, false, false, false },
+        GateCase { "purge", "开门Sesame", "purge", true, false, true },
+        GateCase { "passwordIsPurge", "purge", "purge", true, false, true },
+        GateCase { "purgeIsCaseSensitive", "x", "PURGE", false, true, false }),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Form6Test, PurgeIsWrittenAtClose)
 {
@@ -348,10 +346,10 @@ TEST_F(Form6Test, TypedPasswordIsStoredOnlyAsDigest)
     EXPECT_TRUE(tamsel::password::isDigest(stored("form6.Text1", "TEXT")));
 
     Form6& again = window();
-    prompts.answers = {QStringLiteral("Neu-4"), QStringLiteral("Neu-42")};
+    prompts.answers = { QStringLiteral("Neu-4"), QStringLiteral("Neu-42") };
     again.openWithPassword();
     EXPECT_FALSE(again.isVisible());
-    EXPECT_EQ(prompts.messages, QStringList{kWrongPassword});
+    EXPECT_EQ(prompts.messages, QStringList { kWrongPassword });
     again.openWithPassword();
     EXPECT_TRUE(again.isVisible());
 }
@@ -365,7 +363,7 @@ TEST_F(Form6Test, PasswordFieldNeverHoldsTheStoredValue)
     f.openWithPassword();
     ASSERT_TRUE(f.isVisible());
     EXPECT_FALSE(f.Text1->text().isEmpty()); // shows that a password is set...
-    EXPECT_NE(f.Text1->text(), digest);      // ...without holding it
+    EXPECT_NE(f.Text1->text(), digest); // ...without holding it
     EXPECT_FALSE(f.Text1->text().contains(QStringLiteral("pw")));
 
     // Untouched, the password stays as it was.
@@ -419,8 +417,7 @@ TEST_F(Form6Test, BackgroundPictureIsDrawnBehindTheControls)
 }
 
 // The real boxes are modal; a timer answers them as a user would.
-template <typename Box, typename Answer>
-void answerModal(Answer answer)
+template <typename Box, typename Answer> void answerModal(Answer answer)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {

@@ -17,7 +17,7 @@ struct Pbkdf2Vector {
     const char* hex;
 };
 
-class Pbkdf2Sha256 : public ::testing::TestWithParam<Pbkdf2Vector> {};
+class Pbkdf2Sha256 : public ::testing::TestWithParam<Pbkdf2Vector> { };
 
 TEST_P(Pbkdf2Sha256, PublishedVectors)
 {
@@ -27,25 +27,23 @@ TEST_P(Pbkdf2Sha256, PublishedVectors)
 
 // RFC 7914 section 11, and the PBKDF2-HMAC-SHA256 counterparts of the
 // RFC 6070 vectors (several blocks, part blocks, embedded zero bytes).
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, Pbkdf2Sha256,
-    ::testing::Values(
-        Pbkdf2Vector{"rfc7914_1", "passwd", "salt", 1, 64,
-                     "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-                     "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
-        Pbkdf2Vector{"rfc7914_2", "Password", "NaCl", 80000, 64,
-                     "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
-                     "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
-        Pbkdf2Vector{"one", "password", "salt", 1, 32,
-                     "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
-        Pbkdf2Vector{"two", "password", "salt", 2, 32,
-                     "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
-        Pbkdf2Vector{"many", "password", "salt", 4096, 32,
-                     "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
-        Pbkdf2Vector{"long", "passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
-                     "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
-        Pbkdf2Vector{"zeros", QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16,
-                     "89b69d0516f829893c696226650a8687"}),
+INSTANTIATE_TEST_SUITE_P(Vectors, Pbkdf2Sha256,
+    ::testing::Values(Pbkdf2Vector { "rfc7914_1", "passwd", "salt", 1, 64,
+                          "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                          "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783" },
+        Pbkdf2Vector { "rfc7914_2", "Password", "NaCl", 80000, 64,
+            "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+            "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d" },
+        Pbkdf2Vector {
+            "one", "password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b" },
+        Pbkdf2Vector {
+            "two", "password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43" },
+        Pbkdf2Vector {
+            "many", "password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a" },
+        Pbkdf2Vector { "long", "passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+            "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9" },
+        Pbkdf2Vector { "zeros", QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16,
+            "89b69d0516f829893c696226650a8687" }),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Pbkdf2Sha256, PasswordLongerThanOneBlockActsAsItsHash)
@@ -109,7 +107,7 @@ TEST(PasswordDigest, StoredIterationCountIsUsed)
     EXPECT_FALSE(password::matches(otherCount, QStringLiteral("pw")));
 }
 
-class DamagedDigest : public ::testing::TestWithParam<const char*> {};
+class DamagedDigest : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(DamagedDigest, IsNotTakenForADigest)
 {
@@ -120,15 +118,14 @@ TEST_P(DamagedDigest, IsNotTakenForADigest)
     EXPECT_TRUE(password::matches(stored, stored));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DamagedDigest,
-    ::testing::Values("pbkdf2-sha256$1000$c2FsdHNhbHRzYWx0c2FsdA==",                                          // no hash
-                      "pbkdf2-sha256$0$c2FsdHNhbHRzYWx0c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // no rounds
-                      "pbkdf2-sha256$999999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",         // absurd rounds
-                      "pbkdf2-sha256$10$c2Fsd*==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",                // bad Base64
-                      "pbkdf2-sha256$10$c2FsdA==$AAAA",                                                        // short hash
-                      "pbkdf2-sha256$x$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",                 // count not a number
-                      "hunter2"));
+INSTANTIATE_TEST_SUITE_P(Texts, DamagedDigest,
+    ::testing::Values("pbkdf2-sha256$1000$c2FsdHNhbHRzYWx0c2FsdA==", // no hash
+        "pbkdf2-sha256$0$c2FsdHNhbHRzYWx0c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // no rounds
+        "pbkdf2-sha256$999999999$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // absurd rounds
+        "pbkdf2-sha256$10$c2Fsd*==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // bad Base64
+        "pbkdf2-sha256$10$c2FsdA==$AAAA", // short hash
+        "pbkdf2-sha256$x$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // count not a number
+        "hunter2"));
 
 TEST(PasswordDigest, ClearTextFromEarlierVersionsStillMatches)
 {
