@@ -2,6 +2,7 @@
 
 #include "desk/widget/storedcolour.h"
 
+#include <QPainter>
 #include <QPalette>
 
 #include <cmath>
@@ -50,6 +51,41 @@ constexpr WidgetFace::Id kSynced[] = {WidgetFace::Label2_0, WidgetFace::Label3_0
                                       WidgetFace::Label11, WidgetFace::Label12_0, WidgetFace::Label13_0,
                                       WidgetFace::Label14_0, WidgetFace::Label15};
 
+// A widget text drawn as the classic Chinese faces place it: the em box
+// starts at the top of the label whatever the installed face's line
+// spacing, and a number too wide for its label is set smaller instead of
+// being cut off.
+class WidgetText final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QString t = text();
+        if (t.isEmpty())
+            return;
+        QFont f = font();
+        const int em = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
+        int advance = QFontMetrics(f).horizontalAdvance(t);
+        if (advance > width() && advance > 0) {
+            f.setPixelSize(std::max(1, em * width() / advance));
+            advance = QFontMetrics(f).horizontalAdvance(t);
+        }
+        int x = 0;
+        if (alignment() & Qt::AlignHCenter)
+            x = (width() - advance) / 2;
+        else if (alignment() & Qt::AlignRight)
+            x = width() - advance;
+        // Shrunk text stays on the line of the full-size text.
+        const int baseline = int(std::lround(em * 0.86));
+        QPainter p(this);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(x, baseline, t);
+    }
+};
+
 void setColour(QLabel* label, const QColor& colour)
 {
     QPalette p = label->palette();
@@ -73,7 +109,9 @@ WidgetFace::WidgetFace(QWidget* parent)
 {
     for (int i = 0; i < Count; ++i) {
         const LabelSpec& spec = kLayout[size_t(i)];
-        auto* label = new QLabel(QString::fromUtf16(spec.text), parent);
+        const bool wraps = i == Label52 || i == Label16;
+        QLabel* label = wraps ? new QLabel(QString::fromUtf16(spec.text), parent)
+                              : new WidgetText(QString::fromUtf16(spec.text), parent);
         label->setGeometry(twipsToPixels(spec.left, spec.top, spec.width, spec.height));
         label->setAlignment(spec.align | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,5 +1,7 @@
 #include "tools/snapshot/snapshot.h"
 
+#include "common/platform/qtimpl.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -28,6 +30,8 @@ bool add(const QString& group, Scene scene)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Pictures use the same faces as the running programs.
+    tamsel::platform::installCjkFontSubstitutions();
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: tamselsnap FOLDER [GROUP...]\n");
