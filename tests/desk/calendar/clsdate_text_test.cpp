@@ -223,39 +223,40 @@ TEST(WeekDayName, NamesEachDayOfAWeek)
 
 // --- stem-branch years and zodiac animals -----------------------------------
 
-struct YearText {
-    int year;
+// A number argument and the text it gives.
+struct NumberText {
+    int number;
     const char16_t* text;
 };
 
-void PrintTo(const YearText& c, std::ostream* out)
+void PrintTo(const NumberText& c, std::ostream* out)
 {
-    *out << c.year;
+    *out << c.number;
 }
 
-class GanZhi : public ::testing::TestWithParam<YearText> {};
+class GanZhi : public ::testing::TestWithParam<NumberText> {};
 
 TEST_P(GanZhi, NamesTheStemAndBranch)
 {
-    EXPECT_EQ(clsDate::GanZhi(GetParam().year), text(GetParam().text));
+    EXPECT_EQ(clsDate::GanZhi(GetParam().number), text(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GanZhi, ::testing::Values(
-    YearText{1864, u"甲子"}, YearText{1865, u"乙丑"}, YearText{1900, u"庚子"}, YearText{1923, u"癸亥"},
-    YearText{1924, u"甲子"}, YearText{2017, u"丁酉"}, YearText{2049, u"己巳"}));
+    NumberText{1864, u"甲子"}, NumberText{1865, u"乙丑"}, NumberText{1900, u"庚子"}, NumberText{1923, u"癸亥"},
+    NumberText{1924, u"甲子"}, NumberText{2017, u"丁酉"}, NumberText{2049, u"己巳"}));
 
-class YearAttribute : public ::testing::TestWithParam<YearText> {};
+class YearAttribute : public ::testing::TestWithParam<NumberText> {};
 
 TEST_P(YearAttribute, NamesTheAnimal)
 {
-    EXPECT_EQ(clsDate::YearAttribute(GetParam().year), text(GetParam().text));
+    EXPECT_EQ(clsDate::YearAttribute(GetParam().number), text(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, YearAttribute, ::testing::Values(
-    YearText{1900, u"鼠"}, YearText{1911, u"猪"}, YearText{1912, u"鼠"}, YearText{2017, u"鸡"},
-    YearText{2049, u"蛇"}));
+    NumberText{1900, u"鼠"}, NumberText{1911, u"猪"}, NumberText{1912, u"鼠"}, NumberText{2017, u"鸡"},
+    NumberText{2049, u"蛇"}));
 
-TEST(YearTexts, EarlyYearsAreRefusedAndLateOnesStayInTheTables)
+TEST(NumberTexts, EarlyYearsAreRefusedAndLateOnesStayInTheTables)
 {
     EXPECT_THROW(clsDate::GanZhi(1863), std::out_of_range);
     EXPECT_THROW(clsDate::GanZhi(std::numeric_limits<int>::min()), std::out_of_range);
@@ -335,33 +336,23 @@ INSTANTIATE_TEST_SUITE_P(Table, UpNumber, ::testing::Values(
     // Anything that is not a digit counts as a zero.
     NumberCase{u"1a", u"一十"}, NumberCase{u"a1", u"零一"}));
 
-struct EraCase {
-    int year;
-    const char16_t* text;
-};
-
-void PrintTo(const EraCase& c, std::ostream* out)
-{
-    *out << c.year;
-}
-
-class Era : public ::testing::TestWithParam<EraCase> {};
+class Era : public ::testing::TestWithParam<NumberText> {};
 
 TEST_P(Era, NamesTheReignOrRepublicYear)
 {
-    EXPECT_EQ(clsDate::Era(GetParam().year), text(GetParam().text));
+    EXPECT_EQ(clsDate::Era(GetParam().number), text(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Era, ::testing::Values(
-    EraCase{std::numeric_limits<int>::min(), u"未知"}, EraCase{1873, u"未知"},
-    EraCase{1874, u"清朝光绪元年"}, EraCase{1875, u"清朝光绪一年"}, EraCase{1908, u"清朝光绪三十四年"},
-    EraCase{1909, u"清朝宣统元年"}, EraCase{1910, u"清朝宣统二年"}, EraCase{1911, u"中华民国年"},
-    EraCase{1912, u"中华民国元年"}, EraCase{1913, u"中华民国二年"}, EraCase{1920, u"中华民国九年"},
-    EraCase{1948, u"中华民国三十七年"}, EraCase{1949, u"中华人民共和国成立了"},
-    EraCase{1950, u"中华人民共和国成立一周年"}, EraCase{1959, u"中华人民共和国成立一十周年"},
-    EraCase{1999, u"中华人民共和国成立五十周年"}, EraCase{2000, u"千禧年"},
-    EraCase{2001, u"中华人民共和国成立五十二周年"}, EraCase{2017, u"中华人民共和国成立六十八周年"},
-    EraCase{2049, u"中华人民共和国成立一百零周年"}));
+    NumberText{std::numeric_limits<int>::min(), u"未知"}, NumberText{1873, u"未知"},
+    NumberText{1874, u"清朝光绪元年"}, NumberText{1875, u"清朝光绪一年"}, NumberText{1908, u"清朝光绪三十四年"},
+    NumberText{1909, u"清朝宣统元年"}, NumberText{1910, u"清朝宣统二年"}, NumberText{1911, u"中华民国年"},
+    NumberText{1912, u"中华民国元年"}, NumberText{1913, u"中华民国二年"}, NumberText{1920, u"中华民国九年"},
+    NumberText{1948, u"中华民国三十七年"}, NumberText{1949, u"中华人民共和国成立了"},
+    NumberText{1950, u"中华人民共和国成立一周年"}, NumberText{1959, u"中华人民共和国成立一十周年"},
+    NumberText{1999, u"中华人民共和国成立五十周年"}, NumberText{2000, u"千禧年"},
+    NumberText{2001, u"中华人民共和国成立五十二周年"}, NumberText{2017, u"中华人民共和国成立六十八周年"},
+    NumberText{2049, u"中华人民共和国成立一百零周年"}));
 
 TEST(Era, FarFutureYearsAreSpelledOut)
 {
@@ -370,18 +361,18 @@ TEST(Era, FarFutureYearsAreSpelledOut)
     EXPECT_TRUE(era.endsWith(u"周年")) << era.toStdString();
 }
 
-class CDayStr : public ::testing::TestWithParam<YearText> {};
+class CDayStr : public ::testing::TestWithParam<NumberText> {};
 
 TEST_P(CDayStr, NamesTheLunarDay)
 {
-    EXPECT_EQ(clsDate::CDayStr(GetParam().year), text(GetParam().text));
+    EXPECT_EQ(clsDate::CDayStr(GetParam().number), text(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CDayStr, ::testing::Values(
-    YearText{0, u""}, YearText{1, u"初一"}, YearText{9, u"初九"}, YearText{10, u"初十"},
-    YearText{11, u"十一"}, YearText{15, u"十五"}, YearText{19, u"十九"}, YearText{20, u"二十"},
-    YearText{21, u"廿一"}, YearText{29, u"廿九"}, YearText{30, u"三十"}, YearText{31, u"卅一"},
-    YearText{40, u"\u3000日"}, YearText{49, u"\u3000九"}));
+    NumberText{0, u""}, NumberText{1, u"初一"}, NumberText{9, u"初九"}, NumberText{10, u"初十"},
+    NumberText{11, u"十一"}, NumberText{15, u"十五"}, NumberText{19, u"十九"}, NumberText{20, u"二十"},
+    NumberText{21, u"廿一"}, NumberText{29, u"廿九"}, NumberText{30, u"三十"}, NumberText{31, u"卅一"},
+    NumberText{40, u"\u3000日"}, NumberText{49, u"\u3000九"}));
 
 TEST(CDayStr, DaysOutside0To49AreRefused)
 {
