@@ -9,6 +9,7 @@
 #include "desk/start/countdown.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/settingspanel.h"
 #include "desk/widget/skins.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/storedcolour.h"
@@ -61,6 +62,8 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     connect(platform::services().tray, &platform::Tray::message, this, &Form1::onTrayMessage);
     m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
     m_picture2->hide();
+    m_picture1 = new SettingsPanel(this);
+    m_picture1->hide();
 }
 
 Form1::~Form1() = default;
@@ -255,35 +258,56 @@ void Form1::applyBackground()
         picture.load(mediaEntry(int(MediaId::Background))->resourcePath);
     } else if (!choice.path.isEmpty())
         picture.load(choice.path);
-    if (!picture.isNull())
-        m_form2->setPicture(picture);
+    if (picture.isNull())
+        return;
+    m_form2->setPicture(picture);
+    m_picture1->setBackground(picture);
+    m_picture2->setBackground(picture);
 }
 
 void Form1::loadBorderPicture()
 {
     m_image3 = builtInFrameSkin();
-    if (m_settings.customBorder != 1)
-        return;
-    // A .jpeg the user put there wins over the .jpg written at start.
-    for (const char* name : {"Data/jmbk.jpg", "Data/jmbk.jpeg"}) {
-        QImage picture;
-        if (picture.load(QDir(m_programDir).filePath(QString::fromLatin1(name))))
-            m_image3 = picture;
+    if (m_settings.customBorder == 1) {
+        // A .jpeg the user put there wins over the .jpg written at start.
+        for (const char* name : {"Data/jmbk.jpg", "Data/jmbk.jpeg"}) {
+            QImage picture;
+            if (picture.load(QDir(m_programDir).filePath(QString::fromLatin1(name))))
+                m_image3 = picture;
+        }
     }
+    m_picture1->setButtonSkin(m_image3);
     m_picture2->setButtonSkin(m_image3);
 }
 
 void Form1::showPanel(bool schedule)
 {
-    if (schedule) {
-        m_picture2->move(4, 22);
-        m_picture2->show();
-        m_picture2->raise();
-    } else {
-        m_picture2->hide();
-    }
+    QWidget* shown = schedule ? static_cast<QWidget*>(m_picture2) : m_picture1;
+    QWidget* hidden = schedule ? static_cast<QWidget*>(m_picture1) : m_picture2;
+    hidden->hide();
+    shown->move(4, 22);
+    shown->show();
+    shown->raise();
     if (m_hooks.showPanel)
         m_hooks.showPanel(schedule);
+}
+
+void Form1::enterSettingsMode(bool schedulePanel)
+{
+    m_face->setVisible(Face::Label13_0, false);
+    m_face->setVisible(Face::Label7, false);
+    m_settings.windowMode = kWindowModeSettings;
+    if (m_hooks.closeContest)
+        m_hooks.closeContest();
+    if (m_hooks.showCalendar)
+        m_hooks.showCalendar(false);
+    m_form2->hide();
+    m_settings.calendarMode = 0;
+    // Opaque: the light-yellow ground shows wherever no panel covers it.
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    show();
+    showPanel(schedulePanel);
+    update();
 }
 
 void Form1::paintEvent(QPaintEvent*)

@@ -20,6 +20,7 @@ namespace tamsel::desk {
 
 class Form2;
 class SchedulePanel;
+class SettingsPanel;
 class WidgetFace;
 
 // The countdown widget: a borderless, see-through window at the top right
@@ -47,6 +48,10 @@ public:
     WidgetFace& face() { return *m_face; }
     Form2& companion() { return *m_form2; }
     SchedulePanel& picture2() { return *m_picture2; }
+    SettingsPanel& picture1() { return *m_picture1; }
+    // The tray menu's settings and schedule commands: the opaque, skinned
+    // widget with one of its two panels.
+    void enterSettingsMode(bool schedulePanel);
     // The schedule panel (true) or the settings panel (false) below the title bar.
     void showPanel(bool schedule);
     const QString& programDir() const { return m_programDir; }
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<WidgetFace> m_face;
     std::unique_ptr<Form2> m_form2;
     SchedulePanel* m_picture2 = nullptr;
+    SettingsPanel* m_picture1 = nullptr;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
     std::unique_ptr<QMenu> m_exitMenu;

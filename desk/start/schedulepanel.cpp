@@ -1,8 +1,9 @@
 #include "desk/start/schedulepanel.h"
 
-#include "desk/start/panelfont.h"
+#include "desk/widget/panelbuttons.h"
 
 #include <QDateEdit>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,16 +11,6 @@
 #include <QPainter>
 
 namespace tamsel::desk {
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
-} // namespace
 
 SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsMode, QWidget* parent)
     : QWidget(parent)
@@ -27,26 +18,33 @@ SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsM
     , m_settingsMode(std::move(settingsMode))
 {
     setObjectName(QStringLiteral("Picture2"));
-    resize(484, 324);
+    resize(kPanelSize);
 
     Label18 = new QLabel(QStringLiteral("日程计划"), this);
-    Label18->setGeometry(twips(2400, 120, 2460, 480));
+    Label18->setGeometry(twipsRect(2400, 120, 2460, 480));
     Label18->setAlignment(Qt::AlignCenter);
     Label18->setFont(panelFont(18, true));
+    // The title sits on any picture: light text with a dark halo.
+    Label18->setStyleSheet(QStringLiteral("color: white"));
+    auto* halo = new QGraphicsDropShadowEffect(Label18);
+    halo->setBlurRadius(6);
+    halo->setOffset(0, 0);
+    halo->setColor(Qt::black);
+    Label18->setGraphicsEffect(halo);
 
     DTPicker51 = new QDateEdit(QDate(2014, 12, 12), this);
     DTPicker51->setDisplayFormat(QStringLiteral("yyyy/M/d"));
     DTPicker51->setCalendarPopup(true);
-    DTPicker51->setGeometry(twips(300, 600, 2100, 360));
+    DTPicker51->setGeometry(twipsRect(300, 600, 2100, 360));
 
     Text51 = new QLineEdit(this);
-    Text51->setGeometry(twips(2520, 600, 4440, 360));
+    Text51->setGeometry(twipsRect(2520, 600, 4440, 360));
     Text51->setPlaceholderText(QStringLiteral("事项"));
 
     List1 = new QListWidget(this);
-    List1->setGeometry(twips(300, 1560, 2100, 3120));
+    List1->setGeometry(twipsRect(300, 1560, 2100, 3120));
     List2 = new QListWidget(this);
-    List2->setGeometry(twips(2520, 1560, 4440, 3120));
+    List2->setGeometry(twipsRect(2520, 1560, 4440, 3120));
     for (QListWidget* list : {List1, List2}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(list, &QListWidget::currentRowChanged, this, &SchedulePanel::selectRow);
@@ -112,22 +110,11 @@ void SchedulePanel::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (!m_background.isNull())
         p.drawPixmap(rect(), m_background);
-    p.setFont(panelFont(18, true));
-    p.setPen(Qt::black);
-    const struct {
-        QRect face;
-        QPoint pen;
-        const char16_t* caption;
-    } buttons[] = {
-        {twips(920, 1080, 860, 360), QPoint(950, 1060), u"添加"},
-        {twips(4220, 1080, 860, 360), QPoint(4270, 1060), u"删除"},
+    static const PanelButton buttons[] = {
+        {920, 1080, 860, 360, 950, 1060, u"添加"},
+        {4220, 1080, 860, 360, 4270, 1060, u"删除"},
     };
-    for (const auto& b : buttons) {
-        if (!m_buttonSkin.isNull())
-            p.drawImage(b.face, m_buttonSkin);
-        p.drawText(QRect(b.pen / kTwipsPerPixel, QSize(120, 40)), Qt::AlignLeft | Qt::AlignTop,
-                   QString::fromUtf16(b.caption));
-    }
+    drawPanelButtons(p, m_buttonSkin, panelFont(18, true), buttons);
 }
 
 void SchedulePanel::setBackground(const QPixmap& picture)

@@ -3,6 +3,7 @@
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
 #include "desk/start/form1.h"
+#include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
 #include "tools/snapshot/snapshot.h"
 
@@ -74,6 +75,32 @@ void widgetScenes(const tamsel::snapshot::Saver& save)
         form.Form_Load();
         Composite composite(form);
         save(QString::fromLatin1(v.name), composite);
+        form.Form_unLoad();
+        form.companion().hide();
+    }
+    struct Settings {
+        const char* name;
+        bool schedulePanel;
+        int customBorder;
+    };
+    for (const Settings& v : {Settings{"widget-settings-schedule", true, 0}, Settings{"widget-settings-options", false, 0},
+                              Settings{"widget-settings-custom-frame", true, 1}}) {
+        QTemporaryDir dir;
+        QTemporaryDir storeDir;
+        tamsel::SettingsStore store(storeDir.path());
+        store.setValue(QStringLiteral("tamseldesk"), QStringLiteral("form1.Checkbk1"), QStringLiteral("Value"),
+                       QString::number(v.customBorder));
+        tamsel::desk::DeskSettings s;
+        s.mute = 1;
+        tamsel::desk::saveMset(s, dir.path());
+        tamsel::desk::Form1 form(dir.path(), store);
+        form.Form_Load();
+        form.schedule().add(QDate(2017, 4, 13), QStringLiteral("妈妈生日"));
+        form.schedule().add(QDate(2017, 12, 31), QStringLiteral("跨年"));
+        form.schedule().add(QDate(2018, 2, 14), QString());
+        form.enterSettingsMode(v.schedulePanel);
+        form.picture2().refresh();
+        save(QString::fromLatin1(v.name), form);
         form.Form_unLoad();
         form.companion().hide();
     }

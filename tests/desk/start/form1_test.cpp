@@ -2,6 +2,8 @@
 #include "common/text/linefile.h"
 #include "desk/start/desksettings.h"
 #include "desk/start/form1.h"
+#include "desk/start/schedulepanel.h"
+#include "desk/widget/form2.h"
 #include "desk/widget/widgetface.h"
 #include "tests/support/fakes.h"
 
@@ -207,4 +209,33 @@ TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
     EXPECT_EQ(firstCaption, QStringLiteral("计时器"));
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.timer1().isActive());
+}
+
+TEST_F(Form1Test, KeyColourTextLeavesOnlyTheShadows)
+{
+    DeskSettings s;
+    s.textColour = QStringLiteral("12648447");
+    s.shadow = 1;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    for (Face::Id id : {Face::Label1_0, Face::Label5, Face::Label7, Face::Label2_0})
+        EXPECT_EQ(form.face()[id]->palette().color(QPalette::WindowText).alpha(), 0) << id;
+    EXPECT_EQ(form.face()[Face::Label9]->palette().color(QPalette::WindowText).alpha(), 255);
+    EXPECT_TRUE(form.face()[Face::Label9]->isVisibleTo(&form));
+}
+
+TEST_F(Form1Test, SettingsModeShowsOnePanelAndIsSavedAsSuch)
+{
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    form.enterSettingsMode(true);
+    EXPECT_TRUE(form.picture2().isVisibleTo(&form));
+    EXPECT_EQ(form.picture2().pos(), QPoint(4, 22));
+    EXPECT_FALSE(form.face()[Face::Label7]->isVisibleTo(&form));
+    EXPECT_FALSE(form.companion().isVisible());
+    form.enterSettingsMode(false);
+    EXPECT_FALSE(form.picture2().isVisibleTo(&form));
+    ASSERT_TRUE(form.Form_unLoad());
+    EXPECT_EQ(text::readGbkLines(path("Mset.txt"))->at(10), QStringLiteral(" 16711680 "));
 }

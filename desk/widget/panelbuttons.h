@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cmath>
+#include <span>
+
+class QPainter;
+
+namespace tamsel::desk {
+
+// Both panels are 7260 x 4860 twips.
+inline constexpr QSize kPanelSize(484, 324);
+inline constexpr int kTwipsPerPixel = 15;
+
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+// 宋体 at a size in points, as the panels were designed at 96 dpi.
+inline QFont panelFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+// A drawn button: the whole frame skin stretched over its face, then the
+// caption at its pen position; all in twips of the panel.
+struct PanelButton {
+    int left, top, width, height;
+    int penX, penY;
+    const char16_t* caption;
+};
+
+void drawPanelButtons(QPainter& painter, const QImage& skin, const QFont& font, std::span<const PanelButton> buttons);
+
+} // namespace tamsel::desk
