@@ -1,5 +1,7 @@
 // The socket layer on loopback. Every test here binds the protocol's fixed
-// ports, so CTest runs this program alone among those that do.
+// ports, so CTest runs this program alone among those that do. Connections
+// come from any free port except where the port itself is checked, so that a
+// quick re-run never meets its own closed connections still waiting out.
 
 #include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
@@ -157,7 +159,7 @@ TEST(LinkNet, PeerClosingRaisesClosedOnceAndOwnCloseRaisesNothing)
     int screenClosed = 0;
     QObject::connect(&screen.sock, &SocketArray::closed, [&](int) { ++screenClosed; });
     Peer relay;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(1)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
     relay.link.close();
     ASSERT_TRUE(waitFor([&] { return screenClosed == 1; }));
@@ -168,7 +170,7 @@ TEST(LinkNet, PeerClosingRaisesClosedOnceAndOwnCloseRaisesNothing)
 
     // A new connection takes the closed slot again.
     Peer again;
-    ASSERT_TRUE(again.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(2)));
+    ASSERT_TRUE(again.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 2; }));
     EXPECT_EQ(screen.accepted, 1);
     EXPECT_EQ(screen.sock.size(), 2);
@@ -178,7 +180,7 @@ TEST(LinkNet, ScoreListIsPacedIntoOneReadPerMessage)
 {
     Screen screen;
     Peer relay;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(3)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return !screen.reads.isEmpty(); }));
     screen.reads.clear();
 
@@ -216,7 +218,7 @@ TEST(LinkNet, OneReadTakesEverythingPending)
             screen.reads << screen.sock[i].read();
     });
     Peer relay;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(4)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return relay.link.state() == State::Connected; }));
     EXPECT_TRUE(relay.link.send(u"fh"_s));
     EXPECT_TRUE(relay.link.send(u"bk"_s));
@@ -232,7 +234,7 @@ TEST(LinkNet, FloodIsReadInBoundedPieces)
     Screen screen;
     screen.greet = false;
     Peer relay;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(5)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return relay.link.state() == State::Connected; }));
     // 3 MiB without a break, sent in pieces the sender accepts.
     const QByteArray piece(512 * 1024, 'x');
@@ -256,7 +258,7 @@ TEST(LinkNet, UnacceptedRequestIsRefused)
     QObject::connect(&sock, &SocketArray::connectionRequest, [&](int, int) { ++requests; });
     ASSERT_TRUE(sock[0].listen(ContestLink::kBigScreenPort, kLoop));
     Peer relay;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(6)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return requests == 1; }));
     ASSERT_TRUE(waitFor([&] { return relay.closedCount + relay.errors > 0; }));
     EXPECT_NE(relay.link.state(), State::Connected);
@@ -272,7 +274,7 @@ TEST(LinkNet, ListenerAcceptsOntoItselfAndStopsListening)
     ASSERT_TRUE(judge.listen(8001, kLoop));
     Peer relay;
     relay.answerGreeting = false;
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, 8001, 7001));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, 8001));
     ASSERT_TRUE(waitFor([&] { return judge.state() == State::Connected; }));
     EXPECT_TRUE(judge.send(ContestLink::greeting()));
     ASSERT_TRUE(waitFor([&] { return !relay.reads.isEmpty(); }));
@@ -332,7 +334,7 @@ TEST(LinkNet, PacedSenderWaitsForTheLinkOrSkipsIt)
     pacer.send(&relay.link, QStringList{u"#list1c"_s, u"waited"_s}, PacedSender::IfDown::Wait);
     settle(50);
     EXPECT_EQ(pacer.pending(), 2); // waits at its line while not linked
-    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, ContestLink::relayDialPort(7)));
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
     ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 2; }));
     EXPECT_EQ(screen.reads, (QList<QByteArray>{"#list1c", "waited"}));
     EXPECT_EQ(sent, (QStringList{u"#list1c"_s, u"waited"_s}));

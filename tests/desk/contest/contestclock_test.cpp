@@ -341,44 +341,51 @@ TEST(ContestClock, CounterGoingBackwardsCountsAsNoTime)
 // ---------------------------------------------------------------------------
 // Counting up
 
-TEST(ContestClock, CountUpFromFiveMinutes)
+struct CountUpCase {
+    const char* name;
+    QStringList entry;
+    QStringList messages;
+    qint64 runMs;
+    qint64 stepMs;
+    const char16_t* confirmed; // display after OK
+    const char16_t* display;   // display after running
+    std::int32_t value;
+};
+
+void PrintTo(const CountUpCase& c, std::ostream* os)
 {
-    Window w;
-    w.clock.setCountUp(true);
-    w.type(QStringLiteral("00"), QStringLiteral("05"), QStringLiteral("00"));
-    w.ok();
-    EXPECT_EQ(w.display(), QStringLiteral("00:05:00:0"));
-    w.pressStart();
-    w.run(1234);
-    EXPECT_EQ(w.display(), QStringLiteral("0:5:1:23"));
-    EXPECT_EQ(w.entryTexts(), (QStringList{u"00"_s, u"05"_s, u"00"_s})); // untouched
-    w.run(3'600'000, 1000);
-    EXPECT_EQ(w.display(), QStringLiteral("1:5:1:23"));
+    *os << c.name;
 }
 
-TEST(ContestClock, CountUpWithMinutes75RunsFromOneHourFifteen)
+class ClockCountUp : public ::testing::TestWithParam<CountUpCase> {};
+
+TEST_P(ClockCountUp, RunsUpFromTheEntry)
 {
+    const CountUpCase& c = GetParam();
     Window w;
     w.clock.setCountUp(true);
-    w.type(QStringLiteral("00"), QStringLiteral("75"), QStringLiteral("00"));
+    w.type(c.entry[0], c.entry[1], c.entry[2]);
     w.ok();
+    EXPECT_EQ(w.display(), QString::fromUtf16(c.confirmed));
     w.pressStart();
-    EXPECT_EQ(w.shownMessages, QStringList{kBadTime});
-    w.run(2000);
-    EXPECT_EQ(w.display(), QStringLiteral("1:15:2:0"));
+    EXPECT_EQ(w.shownMessages, c.messages);
+    w.run(c.runMs, c.stepMs);
+    EXPECT_EQ(w.display(), QString::fromUtf16(c.display));
+    EXPECT_EQ(w.clock.value(), c.value);
+    EXPECT_EQ(w.entryTexts(), c.entry); // the entry boxes are not touched
+    EXPECT_TRUE(w.timer1);
 }
 
-TEST(ContestClock, CountUpSaturatesInsteadOfWrapping)
-{
-    Window w;
-    w.clock.setCountUp(true);
-    w.type(QStringLiteral("5965"), QStringLiteral("0"), QStringLiteral("0"));
-    w.ok();
-    w.pressStart();
-    w.run(qint64(24) * 3600 * 1000, 3600 * 1000);
-    EXPECT_EQ(w.clock.value(), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(w.display(), QStringLiteral("5965:13:56:47"));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ClockCountUp,
+    ::testing::Values(CountUpCase{"FromFiveMinutes", {u"00"_s, u"05"_s, u"00"_s}, {}, 1234, 1, u"00:05:00:0",
+                          u"0:5:1:23", 30123},
+        CountUpCase{"FromFiveMinutesForAnHour", {u"00"_s, u"05"_s, u"00"_s}, {}, 3'601'234, 1000, u"00:05:00:0",
+            u"1:5:1:23", 390123},
+        CountUpCase{"Minutes75StillRuns", {u"00"_s, u"75"_s, u"00"_s}, {kBadTime}, 2000, 1, u"00:75:00:0",
+            u"1:15:2:0", 450200},
+        CountUpCase{"SaturatesInsteadOfWrapping", {u"5965"_s, u"0"_s, u"0"_s}, {}, qint64(24) * 3600 * 1000,
+            3600 * 1000, u"5965:0:0:0", u"5965:13:56:47", std::numeric_limits<std::int32_t>::max()}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ContestClock, CountUpNeverEndsNorPowersOff)
 {
