@@ -26,6 +26,8 @@ struct DeskHooks {
     std::function<void()> startCycleTimerIfDue;
     // The contest timer is closed at the end of the load.
     std::function<void()> closeContest;
+    // On exit the other windows close (and save) before the widget does.
+    std::function<void()> closeOtherWindows;
     // The settings and schedule panels: which one is up.
     std::function<void(bool schedulePanel)> showPanel;
     // The font list of the appearance panel: every installed face, and the

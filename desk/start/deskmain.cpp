@@ -6,9 +6,11 @@
 #include "common/platform/systempoweroff.h"
 #include "common/platform/termination.h"
 #include "common/store/settingsstore.h"
+#include "desk/cycle/form6.h"
 #include "desk/start/form1.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -32,9 +34,25 @@ int Main(int argc, char** argv)
     }
 
     SettingsStore store;
-    Form1 form1(platform::programDirectory(), store);
+    Form6 form6(store);
+    QMenu trayMenu;
+    DeskHooks hooks;
+    hooks.startCycleTimerIfDue = [&form6] {
+        if (form6.rangeExpired())
+            form6.startRollForward();
+    };
+    hooks.closeOtherWindows = [&form6] { form6.unload(); };
+    hooks.trayMenu = [&trayMenu] { return &trayMenu; };
+    Form1 form1(platform::programDirectory(), store, hooks);
+    trayMenu.addAction(QStringLiteral("红色警报"), &form6, &Form6::openWithPassword);
+    trayMenu.addAction(QStringLiteral("退出"), &form1, &Form1::exitProgram);
+
     platform::onTerminationRequest(&form1, [&form1] { form1.exitProgram(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1] { form1.Form_unLoad(); });
+    // A session that ends without asking first still saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1, &form6] {
+        form6.unload();
+        form1.Form_unLoad();
+    });
     form1.Form_Load();
     return QApplication::exec();
 }

@@ -198,6 +198,8 @@ bool Form1::Form_unLoad()
 
 void Form1::exitProgram()
 {
+    if (m_hooks.closeOtherWindows)
+        m_hooks.closeOtherWindows();
     Form_unLoad();
     m_form2->hide();
     hide();
