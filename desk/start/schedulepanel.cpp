@@ -8,17 +8,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace tamsel::desk {
 
 SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsMode, QWidget* parent)
-    : QWidget(parent)
+    : SkinnedPanel({{920, 1080, 860, 360, 950, 1060, u"添加"}, {4220, 1080, 860, 360, 4270, 1060, u"删除"}},
+                   panelFont(18, true), parent)
     , m_schedule(schedule)
     , m_settingsMode(std::move(settingsMode))
 {
     setObjectName(QStringLiteral("Picture2"));
-    resize(kPanelSize);
 
     Label18 = new QLabel(QStringLiteral("日程计划"), this);
     Label18->setGeometry(twipsRect(2400, 120, 2460, 480));
@@ -103,30 +102,6 @@ void SchedulePanel::mousePressEvent(QMouseEvent* event)
         addEntry();
     else if (inRemoveZone(t))
         removeEntry();
-}
-
-void SchedulePanel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    if (!m_background.isNull())
-        p.drawPixmap(rect(), m_background);
-    static const PanelButton buttons[] = {
-        {920, 1080, 860, 360, 950, 1060, u"添加"},
-        {4220, 1080, 860, 360, 4270, 1060, u"删除"},
-    };
-    drawPanelButtons(p, m_buttonSkin, panelFont(18, true), buttons);
-}
-
-void SchedulePanel::setBackground(const QPixmap& picture)
-{
-    m_background = picture;
-    update();
-}
-
-void SchedulePanel::setButtonSkin(const QImage& image3)
-{
-    m_buttonSkin = image3;
-    update();
 }
 
 } // namespace tamsel::desk

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "desk/start/schedule.h"
+#include "desk/widget/skinnedpanel.h"
 
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
 
 #include <functional>
 
@@ -18,15 +16,13 @@ namespace tamsel::desk {
 // The schedule panel of the widget: a date, a text, the two parallel lists
 // and the add and remove zones, which act only while the settings panel
 // opened from the tray menu is up.
-class SchedulePanel : public QWidget {
+class SchedulePanel : public SkinnedPanel {
     Q_OBJECT
 public:
     SchedulePanel(Schedule& schedule, std::function<bool()> settingsMode, QWidget* parent = nullptr);
 
     // Shows the lists as the schedule holds them.
     void refresh();
-    void setBackground(const QPixmap& picture);
-    void setButtonSkin(const QImage& image3);
 
     void addEntry();
     void removeEntry();
@@ -42,7 +38,6 @@ public:
     static bool inRemoveZone(QPoint twips);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -50,8 +45,6 @@ private:
 
     Schedule& m_schedule;
     std::function<bool()> m_settingsMode;
-    QPixmap m_background;
-    QImage m_buttonSkin;
 };
 
 } // namespace tamsel::desk

@@ -1,26 +1,15 @@
 #pragma once
 
-#include <QImage>
-#include <QPixmap>
-#include <QWidget>
+#include "desk/widget/skinnedpanel.h"
 
 namespace tamsel::desk {
 
-// The settings panel of the widget: the background picture and the three
-// drawn "确定" buttons. Its option controls are placed on it by their owners.
-class SettingsPanel : public QWidget {
+// The settings panel of the widget with its three drawn "确定" buttons. Its
+// option controls are placed on it by their owners.
+class SettingsPanel : public SkinnedPanel {
     Q_OBJECT
 public:
     explicit SettingsPanel(QWidget* parent = nullptr);
-    void setBackground(const QPixmap& picture);
-    void setButtonSkin(const QImage& image3);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap m_background;
-    QImage m_buttonSkin;
 };
 
 } // namespace tamsel::desk
