@@ -108,22 +108,22 @@ QRect WidgetFace::twipsToPixels(int left, int top, int width, int height)
 WidgetFace::WidgetFace(QWidget* parent)
 {
     for (int i = 0; i < Count; ++i) {
-        const LabelSpec& spec = kLayout[size_t(i)];
+        const LabelSpec& design = kLayout[size_t(i)];
         const bool wraps = i == Label52 || i == Label16;
-        QLabel* label = wraps ? new QLabel(QString::fromUtf16(spec.text), parent)
-                              : new WidgetText(QString::fromUtf16(spec.text), parent);
-        label->setGeometry(twipsToPixels(spec.left, spec.top, spec.width, spec.height));
-        label->setAlignment(spec.align | Qt::AlignTop);
+        QLabel* label = wraps ? new QLabel(QString::fromUtf16(design.text), parent)
+                              : new WidgetText(QString::fromUtf16(design.text), parent);
+        label->setGeometry(twipsToPixels(design.left, design.top, design.width, design.height));
+        label->setAlignment(design.align | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAutoFillBackground(false);
         label->setWordWrap(false);
         QFont font(i == Label52 ? QStringLiteral("宋体") : QStringLiteral("黑体"));
-        font.setPixelSize(pixelsForPoints(spec.points));
+        font.setPixelSize(pixelsForPoints(design.points));
         font.setBold(true);
         label->setFont(font);
-        setColour(label, fromStoredColour(spec.colour));
-        label->setVisible(spec.visible);
+        setColour(label, fromStoredColour(design.colour));
+        label->setVisible(design.visible);
         m_labels[size_t(i)] = label;
     }
     // Some labels are long and wrap words in the reminder and notice lines.

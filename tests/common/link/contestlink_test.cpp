@@ -36,7 +36,7 @@ QByteArray bytes(const char* raw)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, LinkWire,
-    ::testing::Values(WireCase{"U1", ContestLink::registration(u"  192.168.1.4 "_s), bytes("192.168.1.4")},
+    ::testing::Values(WireCase{"U1", ContestLink::registration(u"  127.0.0.4 "_s), bytes("127.0.0.4")},
         WireCase{"U2", ContestLink::registrationAnswer(3), bytes("3")},
         WireCase{"J1J2", ContestLink::greeting(), bytes("fhbk")},
         WireCase{"J3", ContestLink::judgeNumber(12), bytes("@#@pwhm12")},
@@ -290,7 +290,7 @@ TEST(ContestLink, Ports)
 TEST(ContestLink, RegistrationDatagrams)
 {
     EXPECT_EQ(ContestLink::readRegistration(QByteArray()), std::nullopt);
-    EXPECT_EQ(ContestLink::readRegistration(QByteArray("192.168.1.4")), u"192.168.1.4"_s);
+    EXPECT_EQ(ContestLink::readRegistration(QByteArray("127.0.0.4")), u"127.0.0.4"_s);
     EXPECT_EQ(ContestLink::readRegistrationAnswer(QByteArray()), std::nullopt);
     EXPECT_EQ(ContestLink::readRegistrationAnswer(QByteArray("3")), 3);
     EXPECT_EQ(ContestLink::readRegistrationAnswer(QByteArray("x")), 0);
