@@ -1,0 +1,15 @@
+#include "common/platform/qtimpl.h"
+#include "hub/serverform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tamselhub"));
+    tamsel::platform::installCjkFontSubstitutions();
+    tamsel::hub::ServerForm form;
+    form.Form_Load();
+    form.show();
+    return QApplication::exec();
+}

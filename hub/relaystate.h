@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace tamsel::hub {
+
+// A registration datagram as the relay takes it.
+struct Registration {
+    QString peerText;                  // what the judge wrote: shown in Text1
+    qint64 count = 0;                  // the new registration count (Textsk)
+    QString answer;                    // sent back to the judge
+    std::optional<quint16> listenPort; // the judge listener's new port, 7000 + count
+};
+
+// What the relay does with one read from judge slot i.
+struct JudgeReply {
+    enum class Kind {
+        Nothing,  // an empty read
+        Vote,     // forward `toScreen` to the big screen
+        Greeting, // answer `toJudge` on the slot; show `statusLine`
+        Text,     // show `statusLine`, relay `text` to the judges
+    };
+    Kind kind = Kind::Nothing;
+    QString toScreen;
+    QString toJudge;
+    QString statusLine;
+    QString text;
+};
+
+// The relay's bookkeeping, apart from its sockets and controls: the
+// registration count, the slot a judge's connection goes to, what each judge
+// message turns into, the broadcast cursor and the score-list transfer.
+class RelayState {
+public:
+    // ----- registration ------------------------------------------------------
+    qint64 registrations() const { return m_registrations; }
+    // Counts a registration and says how to answer it; an empty datagram is
+    // ignored (nullopt, nothing counted).
+    std::optional<Registration> registration(const QByteArray& datagram);
+
+    // The slot for a judge's connection. slotClosed[i - 1] tells whether
+    // slot i's socket is closed (slots 1 … n). The highest closed slot is
+    // taken, unless there is none or its number equals the registration
+    // count: then a new slot n + 1.
+    static int chooseSlot(const std::vector<bool>& slotClosed, qint64 registrations);
+
+    // ----- judge messages ----------------------------------------------------
+    // One read from slot i. A vote goes to the big screen with the number of
+    // the slot it arrived on, whatever number it carries: one judge cannot
+    // vote in another judge's name.
+    static JudgeReply judgeRead(int slot, const QByteArray& read);
+    // The line of a slot that greeted the relay, and of every connected slot
+    // when a slot connects out.
+    static QString greetedLine(int slot);
+    static QString connectedLine(int slot);
+
+    // ----- relaying a judge text to every judge, one slot per tick -------------
+    int broadcastNext() const { return m_broadcastNext; } // Text3
+    struct BroadcastStep {
+        int slot = 0;     // send on this slot now
+        bool last = true; // the broadcast ends with it (the cursor is back at 1)
+    };
+    BroadcastStep broadcastStep(int highestSlot);
+
+    // ----- the score list, one line per tick -----------------------------------
+    // Takes the lines of the CJTJ box from its first line on.
+    void startScoreList(QStringView boxText);
+    bool scoreListPending() const { return m_scoreIndex < m_scoreLines.size(); }
+    // The message that carries the current line; empty when none is left.
+    QString scoreListMessage() const;
+    void scoreListAdvance();
+
+private:
+    qint64 m_registrations = 0;
+    int m_broadcastNext = 1;
+    QStringList m_scoreLines;
+    qsizetype m_scoreIndex = 0;
+};
+
+} // namespace tamsel::hub

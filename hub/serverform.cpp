@@ -1,0 +1,566 @@
+#include "hub/serverform.h"
+
+#include "common/link/boxcheck.h"
+#include "common/link/contestlink.h"
+#include "common/link/netaddress.h"
+#include "common/link/pacedsender.h"
+#include "common/link/socketarray.h"
+#include "common/link/tcplink.h"
+#include "common/link/udplink.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tamsel::hub {
+namespace {
+
+using link::ContestLink;
+using link::PacedSender;
+using link::TcpLink;
+
+// How the boxes are named in the status line.
+constexpr QStringView kScreenAddress = u"大屏幕IP";
+constexpr QStringView kServerPort = u"服务器端口";
+constexpr QStringView kLocalPort = u"本地端口";
+
+const QString kNotConnectedSlot = QStringLiteral("未连接...");
+
+QFrame* separator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel* boxCaption(QStringView text, QWidget* box, QWidget* parent)
+{
+    auto* label = new QLabel(text.toString(), parent);
+    label->setBuddy(box);
+    return label;
+}
+
+} // namespace
+
+ServerForm::ServerForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("服务器"));
+    buildControls();
+    layOut();
+}
+
+ServerForm::~ServerForm()
+{
+    // The pacer goes before the sockets it sends on.
+    delete m_screenPacer;
+    m_screenPacer = nullptr;
+}
+
+void ServerForm::buildControls()
+{
+    sock = new link::SocketArray(this);
+    udpsk = new link::UdpLink(this);
+    DPMsock = new TcpLink(this);
+    m_screenPacer = new PacedSender(this);
+
+    Label4 = new QLabel(QStringLiteral("大屏幕IP："), this);
+    dpmip = new QLineEdit(QStringLiteral("192.168.1.3"), this);
+    Label4->setBuddy(dpmip);
+    connect_but = new QPushButton(QStringLiteral("连接大屏幕"), this);
+    Command9 = new QPushButton(QStringLiteral("断开"), this);
+    Command9->setEnabled(false);
+    state_lab = new QLabel(QString(18, u'.'), this);
+    Text1 = new QLineEdit(QStringLiteral("192.168.0.1"), this);
+    Text6 = new QLineEdit(QStringLiteral("7000"), this);
+    Text7 = new QLineEdit(QStringLiteral("8000"), this);
+    Textsk = new QLineEdit(QStringLiteral("0"), this);
+    Textsk->setVisible(false);
+    Textt = new QLineEdit(QStringLiteral("Text3"), this);
+    Text3 = new QLineEdit(QStringLiteral("1"), this);
+    Text3->setVisible(false);
+    Check1 = new QCheckBox(QStringLiteral("信息共享"), this);
+    List1 = new QListWidget(this);
+    List2 = new QListWidget(this);
+    CJTJ = new QPlainTextEdit(QStringLiteral("成绩列表\n"), this);
+    Label2 = new QLabel(QStringLiteral("---"), this);
+    Command1 = new QPushButton(QStringLiteral("断开所有链接"), this);
+    Command2 = new QPushButton(QStringLiteral("加载成绩列表文件"), this);
+    Command3 = new QPushButton(QStringLiteral("=>"), this);
+    Command4 = new QPushButton(QStringLiteral("公布成绩列表"), this);
+    Command5 = new QPushButton(QStringLiteral("清屏"), this);
+    Command6 = new QPushButton(QStringLiteral("发送到大屏幕成绩列表"), this);
+    Command8 = new QPushButton(QStringLiteral("发送选手人名"), this);
+    exit_but = new QPushButton(QStringLiteral("退出"), this);
+    statusLine = new QLabel(this);
+    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    TimDPM = new QTimer(this);
+    TimDPM->setInterval(800);
+    Timer2 = new QTimer(this);
+    Timer3 = new QTimer(this);
+    for (QTimer* pacing : {Timer2, Timer3}) {
+        pacing->setInterval(ContestLink::kPacingMs);
+        pacing->setTimerType(Qt::PreciseTimer);
+    }
+
+    const std::pair<QObject*, const char16_t*> names[] = {{sock, u"sock"}, {udpsk, u"udpsk"}, {DPMsock, u"DPMsock"},
+        {Label4, u"Label4"}, {dpmip, u"dpmip"}, {connect_but, u"connect_but"}, {Command9, u"Command9"},
+        {state_lab, u"state_lab"}, {Text1, u"Text1"}, {Text6, u"Text6"}, {Text7, u"Text7"}, {Textsk, u"Textsk"},
+        {Textt, u"Textt"}, {Text3, u"Text3"}, {Check1, u"Check1"}, {List1, u"List1"}, {List2, u"List2"},
+        {CJTJ, u"CJTJ"}, {Label2, u"Label2"}, {Command1, u"Command1"}, {Command2, u"Command2"},
+        {Command3, u"Command3"}, {Command4, u"Command4"}, {Command5, u"Command5"}, {Command6, u"Command6"},
+        {Command8, u"Command8"}, {exit_but, u"exit_but"}, {statusLine, u"statusLine"}, {Timer1, u"Timer1"},
+        {TimDPM, u"TimDPM"}, {Timer2, u"Timer2"}, {Timer3, u"Timer3"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(QString::fromUtf16(name));
+
+    connect(connect_but, &QPushButton::clicked, this, &ServerForm::connect_but_Click);
+    connect(Command9, &QPushButton::clicked, this, &ServerForm::Command9_Click);
+    connect(Command1, &QPushButton::clicked, this, &ServerForm::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &ServerForm::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &ServerForm::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &ServerForm::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &ServerForm::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &ServerForm::Command6_Click);
+    connect(Command8, &QPushButton::clicked, this, &ServerForm::Command8_Click);
+    connect(exit_but, &QPushButton::clicked, this, &ServerForm::exit_but_Click);
+    connect(Timer1, &QTimer::timeout, this, &ServerForm::Timer1_Timer);
+    connect(TimDPM, &QTimer::timeout, this, &ServerForm::TimDPM_Timer);
+    connect(Timer2, &QTimer::timeout, this, &ServerForm::Timer2_Timer);
+    connect(Timer3, &QTimer::timeout, this, &ServerForm::Timer3_Timer);
+    connect(udpsk, &link::UdpLink::dataArrival, this, &ServerForm::udpsk_DataArrival);
+    connect(sock, &link::SocketArray::connectionRequest, this, &ServerForm::sock_ConnectionRequest);
+    connect(sock, &link::SocketArray::dataArrival, this, &ServerForm::sock_DataArrival);
+    connect(sock, &link::SocketArray::connected, this, &ServerForm::sock_Connect);
+    connect(sock, &link::SocketArray::error, this, &ServerForm::sock_Error);
+    connect(sock, &link::SocketArray::closed, this, &ServerForm::sock_Close);
+    connect(DPMsock, &TcpLink::dataArrival, this, &ServerForm::DPMsock_DataArrival);
+    connect(DPMsock, &TcpLink::connectionRequest, this, &ServerForm::DPMsock_ConnectionRequest);
+    // A port box takes effect when the operator leaves it.
+    connect(Text6, &QLineEdit::editingFinished, this, &ServerForm::bindRegistration);
+    for (QLineEdit* box : {dpmip, Text6, Text7})
+        connect(box, &QLineEdit::textEdited, this, [this, box] { report(box, {}); });
+}
+
+void ServerForm::layOut()
+{
+    const QFontMetrics fm(font());
+    const int addressWidth = fm.horizontalAdvance(QStringLiteral("255.255.255.255")) + fm.averageCharWidth() * 3;
+    const int portWidth = fm.horizontalAdvance(QStringLiteral("655350")) + fm.averageCharWidth() * 2;
+    for (QLineEdit* box : {dpmip, Text1})
+        box->setMinimumWidth(addressWidth);
+    for (QLineEdit* box : {Text6, Text7})
+        box->setFixedWidth(portWidth);
+    state_lab->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("大屏幕已建立连接了 ")) + fm.averageCharWidth());
+
+    auto* screenRow = new QHBoxLayout;
+    screenRow->addWidget(Label4);
+    screenRow->addWidget(dpmip);
+    screenRow->addWidget(connect_but);
+    screenRow->addWidget(Command9);
+    screenRow->addSpacing(fm.averageCharWidth() * 2);
+    screenRow->addWidget(state_lab, 1);
+
+    auto* registrationRow = new QHBoxLayout;
+    registrationRow->addWidget(boxCaption(u"评委IP：", Text1, this));
+    registrationRow->addWidget(Text1);
+    registrationRow->addSpacing(fm.averageCharWidth() * 2);
+    registrationRow->addWidget(boxCaption(u"服务器端口：", Text6, this));
+    registrationRow->addWidget(Text6);
+    registrationRow->addSpacing(fm.averageCharWidth() * 2);
+    registrationRow->addWidget(boxCaption(u"本地端口：", Text7, this));
+    registrationRow->addWidget(Text7);
+    registrationRow->addStretch(1);
+
+    // Judges on the left, the text for the big screen on the right, the
+    // button that copies the judges' lines across in between.
+    const int listHeight = fm.height() * 12;
+    List1->setMinimumSize(addressWidth, listHeight);
+    List2->setMinimumSize(fm.horizontalAdvance(QStringLiteral("10号建立连接成功！")) + fm.averageCharWidth() * 4, listHeight);
+    CJTJ->setMinimumSize(fm.horizontalAdvance(QStringLiteral("成绩列表成绩列表成绩列表")), listHeight);
+
+    auto* judgeTools = new QHBoxLayout;
+    judgeTools->addWidget(Check1);
+    judgeTools->addWidget(Label2);
+    judgeTools->addStretch(1);
+    judgeTools->addWidget(Command1);
+
+    auto* judges = new QGridLayout;
+    judges->addWidget(List1, 0, 0);
+    judges->addWidget(List2, 0, 1);
+    judges->setColumnStretch(0, 2);
+    judges->setColumnStretch(1, 3);
+    judges->addWidget(Textt, 1, 0, 1, 2);
+    judges->addLayout(judgeTools, 2, 0, 1, 2);
+    judges->setRowStretch(0, 1);
+
+    Command3->setFixedWidth(fm.horizontalAdvance(QStringLiteral("=>")) + fm.averageCharWidth() * 4);
+    auto* across = new QVBoxLayout;
+    across->addStretch(1);
+    across->addWidget(Command3);
+    across->addStretch(1);
+
+    auto* scoreButtons = new QGridLayout;
+    scoreButtons->addWidget(Command8, 0, 0);
+    scoreButtons->addWidget(Command6, 0, 1);
+    scoreButtons->addWidget(Command4, 1, 0);
+    scoreButtons->addWidget(Command5, 1, 1);
+    scoreButtons->addWidget(Command2, 2, 0, 1, 2);
+    auto* scores = new QVBoxLayout;
+    scores->addWidget(CJTJ, 1);
+    scores->addLayout(scoreButtons);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(judges, 5);
+    middle->addLayout(across);
+    middle->addLayout(scores, 3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(statusLine, 1);
+    bottom->addWidget(exit_but);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(screenRow);
+    top->addWidget(separator(this));
+    top->addLayout(registrationRow);
+    top->addWidget(separator(this));
+    top->addLayout(middle, 1);
+    top->addWidget(separator(this));
+    top->addLayout(bottom);
+    top->addWidget(Textsk);
+    top->addWidget(Text3);
+}
+
+void ServerForm::Form_Load()
+{
+    setWindowTitle(QStringLiteral("服务器") + QStringLiteral("    本机IP:") + link::localAddress());
+    state_lab->setText(QStringLiteral("未建立连接."));
+    bindRegistration();
+    m_dialAttempts = 0;
+    Timer1->start();
+}
+
+void ServerForm::bindRegistration()
+{
+    const link::Checked<quint16> port = link::checkPortBox(kServerPort, Text6->text(), ContestLink::kRegistrationOffset);
+    report(Text6, port.problem);
+    if (!port)
+        return;
+    if (udpsk->state() == link::UdpLink::State::Open && udpsk->localPort() == *port)
+        return;
+    udpsk->bind(*port); // a port that cannot be taken leaves registration closed
+}
+
+QString ServerForm::cjtjText() const
+{
+    QString text = CJTJ->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+bool ServerForm::linked() const
+{
+    return DPMsock->state() == TcpLink::State::Connected;
+}
+
+void ServerForm::toScreen(const QString& message)
+{
+    m_screenPacer->send(DPMsock, message, PacedSender::IfDown::Skip);
+}
+
+bool ServerForm::screenIdle() const
+{
+    return m_screenPacer->pending() == 0;
+}
+
+void ServerForm::setSlotLine(QListWidget* list, int slot, const QString& text)
+{
+    if (QListWidgetItem* line = list->item(slot - 1))
+        line->setText(text);
+}
+
+void ServerForm::report(const QObject* box, const QString& problem)
+{
+    if (problem.isEmpty())
+        m_problems.erase(box);
+    else
+        m_problems[box] = problem;
+    // The problem just found, else one still standing.
+    if (!problem.isEmpty())
+        statusLine->setText(problem);
+    else
+        statusLine->setText(m_problems.empty() ? QString() : m_problems.begin()->second);
+}
+
+// ----- buttons -------------------------------------------------------------------
+
+void ServerForm::connect_but_Click()
+{
+    const link::Checked<QString> address = link::checkAddressBox(kScreenAddress, dpmip->text());
+    report(dpmip, address.problem);
+    if (!address)
+        return;
+    connect_but->setEnabled(false);
+    TimDPM->start();
+}
+
+void ServerForm::Command9_Click()
+{
+    if (linked())
+        DPMsock->close();
+    TimDPM->stop();
+    connect_but->setEnabled(true);
+    Command9->setEnabled(false);
+}
+
+void ServerForm::Command1_Click()
+{
+    dropAllLinks();
+}
+
+void ServerForm::dropAllLinks()
+{
+    for (int i = 0; i <= sock->highest(); ++i)
+        if ((*sock)[i].state() == TcpLink::State::Connected)
+            (*sock)[i].close();
+    TimDPM->stop();
+    m_screenPacer->clear();
+    DPMsock->close();
+    connect_but->setEnabled(true);
+}
+
+void ServerForm::Command8_Click()
+{
+    if (linked())
+        toScreen(ContestLink::speakerName(cjtjText()));
+}
+
+void ServerForm::Command6_Click()
+{
+    if (linked())
+        toScreen(ContestLink::listStart());
+    m_relay.startScoreList(cjtjText());
+    Timer3->start();
+}
+
+void ServerForm::Command4_Click()
+{
+    if (linked())
+        toScreen(ContestLink::announce());
+}
+
+void ServerForm::Command5_Click()
+{
+    if (linked())
+        toScreen(ContestLink::wipe());
+}
+
+void ServerForm::Command2_Click()
+{
+    if (linked())
+        toScreen(ContestLink::loadScores());
+}
+
+void ServerForm::Command3_Click()
+{
+    QString text = CJTJ->toPlainText();
+    for (int i = 0; i < List2->count(); ++i)
+        text += u'\n' + List2->item(i)->text();
+    CJTJ->setPlainText(text);
+}
+
+void ServerForm::exit_but_Click()
+{
+    close();
+}
+
+void ServerForm::closeEvent(QCloseEvent* event)
+{
+    dropAllLinks();
+    udpsk->close();
+    Timer1->stop();
+    QWidget::closeEvent(event);
+}
+
+// ----- timers --------------------------------------------------------------------
+
+void ServerForm::Timer1_Timer()
+{
+    for (int i = 1; i <= sock->highest(); ++i)
+        if ((*sock)[i].state() != TcpLink::State::Connected)
+            setSlotLine(List2, i, kNotConnectedSlot);
+    if (!linked()) {
+        state_lab->setText(QStringLiteral("大屏幕未连接..."));
+        connect_but->setEnabled(true);
+        Command9->setEnabled(false);
+        DPMsock->close();
+    } else {
+        state_lab->setText(QStringLiteral("大屏幕已连接！"));
+    }
+}
+
+void ServerForm::TimDPM_Timer()
+{
+    if (linked()) {
+        TimDPM->stop();
+        connect_but->setEnabled(false);
+        Command9->setEnabled(true);
+        return;
+    }
+    const link::Checked<QString> address = link::checkAddressBox(kScreenAddress, dpmip->text());
+    report(dpmip, address.problem);
+    if (!address) {
+        TimDPM->stop();
+        connect_but->setEnabled(true);
+        return;
+    }
+    DPMsock->close();
+    // A local port that cannot be taken just makes this attempt fail.
+    DPMsock->connectTo(*address, ContestLink::kBigScreenPort, ContestLink::relayDialPort(m_dialAttempts));
+    state_lab->setText(QStringLiteral("大屏幕正在连接..."));
+    ++m_dialAttempts;
+}
+
+void ServerForm::Timer2_Timer()
+{
+    const RelayState::BroadcastStep step = m_relay.broadcastStep(sock->highest());
+    if (TcpLink* judge = sock->at(step.slot); judge && step.slot >= 1)
+        judge->send(Textt->text()); // a slot that cannot take it is skipped
+    Text3->setText(QString::number(m_relay.broadcastNext()));
+    if (step.last)
+        Timer2->stop();
+}
+
+void ServerForm::Timer3_Timer()
+{
+    if (!m_relay.scoreListPending()) {
+        Timer3->stop();
+        return;
+    }
+    // Waits at its line while the big screen is away or another message
+    // is still on its way.
+    if (!linked() || !screenIdle())
+        return;
+    m_screenPacer->send(DPMsock, m_relay.scoreListMessage(), PacedSender::IfDown::Wait);
+    m_relay.scoreListAdvance();
+    if (!m_relay.scoreListPending())
+        Timer3->stop();
+}
+
+// ----- sockets -------------------------------------------------------------------
+
+void ServerForm::udpsk_DataArrival()
+{
+    const QByteArray datagram = udpsk->read();
+    if (datagram.isEmpty())
+        return;
+    const QString judgeAddress = udpsk->senderAddress();
+    const link::Checked<quint16> answerPort = link::checkPortBox(kLocalPort, Text7->text(), ContestLink::kAnswerOffset);
+    report(Text7, answerPort.problem);
+    if (!answerPort)
+        return;
+    const std::optional<Registration> r = m_relay.registration(datagram);
+    if (!r)
+        return;
+    Text1->setText(r->peerText);
+    Textsk->setText(QString::number(r->count));
+    // The listener is open before the judge hears its number.
+    (*sock)[0].close();
+    if (r->listenPort)
+        (*sock)[0].listen(*r->listenPort);
+    udpsk->sendTo(judgeAddress, *answerPort, r->answer);
+}
+
+void ServerForm::sock_ConnectionRequest(int index, int requestId)
+{
+    if (index != 0)
+        return;
+    std::vector<bool> closed;
+    for (int i = 1; i <= sock->highest(); ++i)
+        closed.push_back((*sock)[i].state() == TcpLink::State::Closed);
+    int slot = RelayState::chooseSlot(closed, m_relay.registrations());
+    if (slot > sock->highest()) {
+        slot = sock->add();
+        List1->addItem(QString());
+        List2->addItem(QString());
+    }
+    TcpLink& judge = (*sock)[slot];
+    if (!judge.accept(requestId))
+        return;
+    setSlotLine(List1, slot, judge.peerAddress());
+    judge.send(ContestLink::greeting());
+}
+
+void ServerForm::sock_DataArrival()
+{
+    for (int i = 1; i <= sock->highest(); ++i) {
+        TcpLink& judge = (*sock)[i];
+        const JudgeReply reply = RelayState::judgeRead(i, judge.read());
+        switch (reply.kind) {
+        case JudgeReply::Kind::Nothing:
+            break;
+        case JudgeReply::Kind::Vote:
+            if (linked())
+                toScreen(reply.toScreen);
+            break;
+        case JudgeReply::Kind::Greeting:
+            setSlotLine(List2, i, reply.statusLine);
+            judge.send(reply.toJudge);
+            break;
+        case JudgeReply::Kind::Text:
+            setSlotLine(List2, i, reply.statusLine);
+            Textt->setText(reply.text);
+            if (!Check1->isChecked())
+                judge.send(reply.text);
+            else if (!Timer2->isActive())
+                Timer2->start();
+            break;
+        }
+    }
+}
+
+void ServerForm::sock_Connect()
+{
+    for (int i = 1; i <= sock->highest(); ++i)
+        if ((*sock)[i].state() == TcpLink::State::Connected)
+            setSlotLine(List2, i, RelayState::connectedLine(i));
+}
+
+void ServerForm::sock_Error()
+{
+    Label2->setText(QStringLiteral("错误"));
+}
+
+void ServerForm::sock_Close(int index)
+{
+    (*sock)[index].close();
+}
+
+void ServerForm::DPMsock_DataArrival()
+{
+    if (DPMsock->read() != ContestLink::toWire(ContestLink::linkGreeting()))
+        return;
+    state_lab->setText(QStringLiteral("大屏幕连接成功。"));
+    toScreen(ContestLink::linkGreeting());
+}
+
+void ServerForm::DPMsock_ConnectionRequest(int requestId)
+{
+    if (DPMsock->accept(requestId))
+        state_lab->setText(QStringLiteral("大屏幕已建立连接了 "));
+}
+
+} // namespace tamsel::hub

@@ -1,0 +1,15 @@
+#include "common/platform/qtimpl.h"
+#include "judge/judgeform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tamseljudge"));
+    tamsel::platform::installCjkFontSubstitutions();
+    tamsel::judge::JudgeForm form;
+    form.Form_Load();
+    form.show();
+    return QApplication::exec();
+}

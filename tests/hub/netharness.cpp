@@ -1,0 +1,160 @@
+#include "tests/hub/netharness.h"
+
+#include "common/link/contestlink.h"
+#include "common/link/tcplink.h"
+#include "hub/serverform.h"
+#include "judge/judgeform.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tamsel::test {
+
+using link::ContestLink;
+using link::TcpLink;
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+}
+
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void useLoopback(hub::ServerForm& relay)
+{
+    typeInto(relay.dpmip, kLoopback);
+    typeInto(relay.Text1, kLoopback);
+}
+
+void useLoopback(judge::JudgeForm& judge)
+{
+    typeInto(judge.Text1, kLoopback);
+    typeInto(judge.Text2, kLoopback);
+}
+
+// ----- scripted big screen ---------------------------------------------------------
+
+ScriptedScreen::ScriptedScreen()
+{
+    QObject::connect(&sock, &link::SocketArray::connectionRequest, [this](int, int id) {
+        int i = sock.highestClosed();
+        if (i == 0)
+            i = sock.add();
+        if (sock[i].accept(id))
+            sock[i].send(ContestLink::linkGreeting());
+    });
+    QObject::connect(&sock, &link::SocketArray::dataArrival, [this](int i, qint64) {
+        const QString message = sock[i].readText();
+        if (message.isEmpty())
+            return;
+        reads << message;
+        if (message == ContestLink::linkGreeting())
+            ++greetingsAnswered;
+    });
+    sock[0].listen(ContestLink::kBigScreenPort, QHostAddress(QHostAddress::LocalHost));
+}
+
+bool ScriptedScreen::listening() const
+{
+    return sock[0].state() == TcpLink::State::Listening;
+}
+
+bool ScriptedScreen::waitForRead(const QString& message, int ms)
+{
+    return waitFor([&] { return reads.contains(message); }, ms);
+}
+
+// ----- whole contests ----------------------------------------------------------------
+
+bool registerJudge(judge::JudgeForm& judge, int ms)
+{
+    click(judge.Command2);
+    return waitFor(
+        [&] { return !judge.Text7->text().isEmpty() && judge.windowTitle() != QStringLiteral("tamseljudge"); }, ms);
+}
+
+Contest::Contest()
+    : m_screen(std::make_unique<ScriptedScreen>())
+    , m_relay(std::make_unique<hub::ServerForm>())
+{
+    m_relay->Form_Load();
+    useLoopback(*m_relay);
+    m_relay->show();
+}
+
+Contest::~Contest()
+{
+    // Judges leave first, then the relay, then the big screen.
+    m_judges.clear();
+    m_relay.reset();
+    m_screen.reset();
+}
+
+bool Contest::linkScreen()
+{
+    const int before = m_screen->greetingsAnswered;
+    click(m_relay->connect_but);
+    return waitFor([&] {
+        return m_screen->greetingsAnswered > before && m_relay->DPMsock->state() == TcpLink::State::Connected;
+    });
+}
+
+judge::JudgeForm* Contest::addJudge()
+{
+    auto judge = std::make_unique<judge::JudgeForm>();
+    judge->Form_Load();
+    useLoopback(*judge);
+    judge->show();
+    if (!registerJudge(*judge))
+        return nullptr;
+    counts.push_back(m_relay->relay().registrations());
+    m_judges.push_back(std::move(judge));
+    return m_judges.back().get();
+}
+
+std::unique_ptr<judge::JudgeForm> Contest::release(judge::JudgeForm* judge)
+{
+    const auto it = std::find_if(
+        m_judges.begin(), m_judges.end(), [judge](const auto& j) { return j.get() == judge; });
+    if (it == m_judges.end())
+        return nullptr;
+    std::unique_ptr<judge::JudgeForm> out = std::move(*it);
+    m_judges.erase(it);
+    return out;
+}
+
+} // namespace tamsel::test

@@ -1,0 +1,95 @@
+#pragma once
+
+// Driving the relay and judge windows on loopback: waiting on the event
+// loop, typing into boxes, a scripted big screen, and whole contests of real
+// windows. Every address box is set to 127.0.0.1 before anything is sent.
+
+#include "common/link/socketarray.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace tamsel::hub {
+class ServerForm;
+}
+namespace tamsel::judge {
+class JudgeForm;
+}
+
+namespace tamsel::test {
+
+inline const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// Runs the event loop until the condition holds; false if it never does.
+bool waitFor(const std::function<bool()>& done, int ms = 10000);
+// Lets events run for a while (for things that must NOT happen).
+void settle(int ms);
+
+// Replaces a box's text the way a user does: select all, type.
+void typeInto(QLineEdit* box, const QString& text);
+void click(QAbstractButton* button);
+
+// Every address box of the window becomes 127.0.0.1.
+void useLoopback(hub::ServerForm& relay);
+void useLoopback(judge::JudgeForm& judge);
+
+// The big screen, scripted: listens on 127.0.0.1:11000, greets a relay
+// with "ljcg" and records every read as one message (decoded from GBK).
+class ScriptedScreen {
+public:
+    ScriptedScreen();
+    bool listening() const;
+    QStringList reads;        // every read, in order
+    int greetingsAnswered = 0; // "ljcg" reads
+    link::SocketArray sock;
+    // Waits until `message` has been read; false if it never comes.
+    bool waitForRead(const QString& message, int ms = 10000);
+};
+
+// A relay linked to a scripted big screen, with judges registered one after
+// another. Windows are shown (offscreen) so that clicks land as a user's do.
+class Contest {
+public:
+    Contest();
+    ~Contest();
+
+    hub::ServerForm& relay() { return *m_relay; }
+    ScriptedScreen& screen() { return *m_screen; }
+    judge::JudgeForm& judge(int number) { return *m_judges.at(std::size_t(number - 1)); }
+    int judgeCount() const { return int(m_judges.size()); }
+
+    // Presses 连接大屏幕 and waits until the greetings are exchanged.
+    bool linkScreen();
+    // A new judge window on loopback, registered and numbered; nullptr if
+    // it never got its number. The registration counts seen after each
+    // registration are kept in `counts`.
+    judge::JudgeForm* addJudge();
+    // Takes a judge window out of the contest; the caller owns it now.
+    std::unique_ptr<judge::JudgeForm> release(judge::JudgeForm* judge);
+
+    std::vector<qint64> counts;
+
+private:
+    std::unique_ptr<ScriptedScreen> m_screen;
+    std::unique_ptr<hub::ServerForm> m_relay;
+    std::vector<std::unique_ptr<judge::JudgeForm>> m_judges;
+};
+
+// Presses 连接 on a judge and waits for its number.
+bool registerJudge(judge::JudgeForm& judge, int ms = 10000);
+
+} // namespace tamsel::test

@@ -1,0 +1,483 @@
+// The relay window on its own, against scripted judges and a scripted big
+// screen on loopback.
+
+#include "common/link/contestlink.h"
+#include "common/link/netaddress.h"
+#include "common/link/socketarray.h"
+#include "common/link/tcplink.h"
+#include "common/link/udplink.h"
+#include "hub/serverform.h"
+#include "tests/hub/netharness.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tamsel;
+using namespace tamsel::test;
+using link::ContestLink;
+using link::TcpLink;
+using link::UdpLink;
+
+namespace {
+
+const QHostAddress kLoop(QHostAddress::LocalHost);
+
+// A judge client reduced to its messages: registers from 127.0.0.1:9000,
+// connects from any free port and records what the relay sends.
+struct ScriptedJudge {
+    UdpLink udp;
+    TcpLink tcp;
+    QStringList reads;
+    qint64 number = 0;
+    bool answerGreeting = true;
+
+    ScriptedJudge()
+    {
+        QObject::connect(&tcp, &TcpLink::dataArrival, [this](qint64) {
+            const QString r = tcp.readText();
+            reads << r;
+            if (answerGreeting && r == ContestLink::greeting())
+                tcp.send(ContestLink::greeting());
+        });
+    }
+
+    // The registration answer, or 0 when none came.
+    qint64 registerWith(const QString& text = kLoopback, quint16 answerPort = 9000, int waitMs = 5000)
+    {
+        QByteArray answer;
+        QObject::connect(&udp, &UdpLink::dataArrival, [&](qint64) { answer = udp.read(); });
+        if (!udp.bind(answerPort, kLoop))
+            return 0;
+        udp.sendTo(kLoopback, 6999, text);
+        waitFor([&] { return !answer.isEmpty(); }, waitMs);
+        udp.disconnect();
+        udp.close();
+        return ContestLink::readRegistrationAnswer(answer).value_or(0);
+    }
+
+    // Registers, connects to 7000 + n and waits for the relay's number.
+    bool join()
+    {
+        const qint64 n = registerWith();
+        if (n == 0)
+            return false;
+        tcp.connectTo(kLoopback, quint16(7000 + n));
+        if (!waitFor([&] { return reads.size() >= 2; }, 5000))
+            return false;
+        number = reads.at(1).mid(7).toLongLong();
+        return reads.at(0) == ContestLink::greeting() && reads.at(1).startsWith(QStringLiteral("@#@pwhm"));
+    }
+};
+
+class RelayWindow : public ::testing::Test {
+protected:
+    void SetUp() override { relay = std::make_unique<hub::ServerForm>(); }
+    void load()
+    {
+        relay->Form_Load();
+        useLoopback(*relay);
+        relay->show();
+    }
+    bool linkScreen()
+    {
+        if (!screen)
+            screen = std::make_unique<ScriptedScreen>();
+        click(relay->connect_but);
+        return waitFor([&] {
+            return screen->greetingsAnswered > 0 && relay->DPMsock->state() == TcpLink::State::Connected;
+        });
+    }
+
+    // Destroyed in this order: judges, relay, screen.
+    std::unique_ptr<ScriptedScreen> screen;
+    std::unique_ptr<hub::ServerForm> relay;
+};
+
+// ----- controls as the window opens -------------------------------------------------------
+
+struct ControlCase {
+    const char* name;
+    QString text;
+    bool shown = true;
+    bool enabled = true;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString textOf(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        return box->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
+        return edit->toPlainText();
+    return QStringLiteral("<no text>");
+}
+
+class RelayControl : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P(RelayControl, OpensWithItsCaptionOrText)
+{
+    const ControlCase& c = GetParam();
+    hub::ServerForm form;
+    form.show();
+    auto* w = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(textOf(w), c.text);
+    EXPECT_EQ(w->isVisible(), c.shown);
+    EXPECT_EQ(w->isEnabled(), c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, RelayControl,
+    ::testing::Values(ControlCase{"Label4", QStringLiteral("大屏幕IP：")},
+        ControlCase{"dpmip", QStringLiteral("192.168.1.3")},
+        ControlCase{"connect_but", QStringLiteral("连接大屏幕")},
+        ControlCase{"Command9", QStringLiteral("断开"), true, false},
+        ControlCase{"state_lab", QString(18, u'.')},
+        ControlCase{"Text1", QStringLiteral("192.168.0.1")},
+        ControlCase{"Text6", QStringLiteral("7000")},
+        ControlCase{"Text7", QStringLiteral("8000")},
+        ControlCase{"Textsk", QStringLiteral("0"), false},
+        ControlCase{"Textt", QStringLiteral("Text3")},
+        ControlCase{"Text3", QStringLiteral("1"), false},
+        ControlCase{"Check1", QStringLiteral("信息共享")},
+        ControlCase{"CJTJ", QStringLiteral("成绩列表\n")},
+        ControlCase{"Label2", QStringLiteral("---")},
+        ControlCase{"Command1", QStringLiteral("断开所有链接")},
+        ControlCase{"Command2", QStringLiteral("加载成绩列表文件")},
+        ControlCase{"Command3", QStringLiteral("=>")},
+        ControlCase{"Command4", QStringLiteral("公布成绩列表")},
+        ControlCase{"Command5", QStringLiteral("清屏")},
+        ControlCase{"Command6", QStringLiteral("发送到大屏幕成绩列表")},
+        ControlCase{"Command8", QStringLiteral("发送选手人名")},
+        ControlCase{"exit_but", QStringLiteral("退出")},
+        ControlCase{"statusLine", QString()}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RelayWindow, TimersAndLoad)
+{
+    EXPECT_FALSE(relay->Check1->isChecked());
+    EXPECT_EQ(relay->Timer1->interval(), 500);
+    EXPECT_EQ(relay->TimDPM->interval(), 800);
+    EXPECT_EQ(relay->Timer2->interval(), 10);
+    EXPECT_EQ(relay->Timer3->interval(), 10);
+    for (QTimer* t : {relay->Timer1, relay->TimDPM, relay->Timer2, relay->Timer3})
+        EXPECT_FALSE(t->isActive());
+    EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Closed);
+
+    relay->Form_Load();
+    EXPECT_EQ(relay->windowTitle(), QStringLiteral("服务器    本机IP:") + link::localAddress());
+    EXPECT_EQ(relay->state_lab->text(), QStringLiteral("未建立连接."));
+    EXPECT_TRUE(relay->Timer1->isActive());
+    EXPECT_FALSE(relay->TimDPM->isActive());
+    EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Open);
+    EXPECT_EQ(relay->udpsk->localPort(), 6999);
+    EXPECT_EQ(relay->dialAttempts(), 0);
+    EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed) << "judges are listened for after a registration";
+}
+
+// ----- registration -----------------------------------------------------------------------
+
+TEST_F(RelayWindow, RegistrationIsCountedAnsweredAndMovesTheJudgeListener)
+{
+    load();
+    ScriptedJudge first;
+    EXPECT_EQ(first.registerWith(QStringLiteral("10.1.2.3")), 1);
+    EXPECT_EQ(relay->Text1->text(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(relay->Textsk->text(), QStringLiteral("1"));
+    EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Listening);
+    EXPECT_EQ((*relay->sock)[0].localPort(), 7001);
+
+    ScriptedJudge second;
+    EXPECT_EQ(second.registerWith(), 2);
+    EXPECT_EQ((*relay->sock)[0].localPort(), 7002);
+    EXPECT_EQ(relay->Textsk->text(), QStringLiteral("2"));
+}
+
+TEST_F(RelayWindow, EmptyRegistrationIsIgnored)
+{
+    load();
+    UdpLink probe;
+    ASSERT_TRUE(probe.bind(0, kLoop));
+    ASSERT_TRUE(probe.sendBytesTo(kLoopback, 6999, QByteArray()));
+    settle(200);
+    EXPECT_EQ(relay->relay().registrations(), 0);
+    EXPECT_EQ(relay->Textsk->text(), QStringLiteral("0"));
+    EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
+}
+
+TEST_F(RelayWindow, AnswerGoesToTheLocalPortBoxPlusThousand)
+{
+    load();
+    typeInto(relay->Text7, QStringLiteral("8100"));
+    ScriptedJudge judge;
+    EXPECT_EQ(judge.registerWith(kLoopback, 9100), 1);
+}
+
+TEST_F(RelayWindow, RegistrationPortFollowsTheServerPortBox)
+{
+    load();
+    typeInto(relay->Text6, QStringLiteral("7100"));
+    QTest::keyClick(relay->Text6, Qt::Key_Return);
+    EXPECT_EQ(relay->udpsk->localPort(), 7099);
+    EXPECT_TRUE(relay->statusLine->text().isEmpty());
+}
+
+// ----- boxes that cannot be used ----------------------------------------------------------
+
+enum class Use { ConnectScreen, LeaveServerPort, Registration };
+
+struct BadBoxCase {
+    const char* name;
+    const char* box;
+    QString text;
+    Use use;
+    QString problem;
+};
+
+void PrintTo(const BadBoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RelayBadBox : public RelayWindow, public ::testing::WithParamInterface<BadBoxCase> {};
+
+TEST_P(RelayBadBox, SaysWhatIsWrongAndChangesNothing)
+{
+    const BadBoxCase& c = GetParam();
+    load();
+    auto* box = relay->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+    ASSERT_NE(box, nullptr);
+    typeInto(box, c.text);
+    switch (c.use) {
+    case Use::ConnectScreen:
+        click(relay->connect_but);
+        EXPECT_TRUE(relay->connect_but->isEnabled());
+        EXPECT_FALSE(relay->TimDPM->isActive());
+        break;
+    case Use::LeaveServerPort:
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(relay->udpsk->localPort(), 6999) << "the registration socket stays where it was";
+        EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Open);
+        break;
+    case Use::Registration: {
+        ScriptedJudge judge;
+        EXPECT_EQ(judge.registerWith(kLoopback, 9000, 300), 0) << "no answer";
+        EXPECT_EQ(relay->relay().registrations(), 0);
+        EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
+        break;
+    }
+    }
+    EXPECT_EQ(relay->statusLine->text(), c.problem);
+    // Putting it right clears the line.
+    typeInto(box, QStringLiteral("1234"));
+    EXPECT_TRUE(relay->statusLine->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RelayBadBox,
+    ::testing::Values(BadBoxCase{"EmptyScreenAddress", "dpmip", QString(), Use::ConnectScreen,
+                          QStringLiteral("大屏幕IP不能为空。")},
+        BadBoxCase{"ScreenAddressNotAnAddress", "dpmip", QStringLiteral("192.168.1"), Use::ConnectScreen,
+            QStringLiteral("大屏幕IP“192.168.1”不是有效的IP地址。")},
+        BadBoxCase{"ServerPortLetters", "Text6", QStringLiteral("abc"), Use::LeaveServerPort,
+            QStringLiteral("服务器端口“abc”无效，应为1到65535之间的数字。")},
+        BadBoxCase{"ServerPortOne", "Text6", QStringLiteral("1"), Use::LeaveServerPort,
+            QStringLiteral("服务器端口“1”算出的端口0超出1到65535。")},
+        BadBoxCase{"ServerPortAboveRange", "Text6", QStringLiteral("65537"), Use::LeaveServerPort,
+            QStringLiteral("服务器端口“65537”无效，应为1到65535之间的数字。")},
+        BadBoxCase{"LocalPortZero", "Text7", QStringLiteral("0"), Use::Registration,
+            QStringLiteral("本地端口“0”无效，应为1到65535之间的数字。")},
+        BadBoxCase{"LocalPortTooHighForTheAnswer", "Text7", QStringLiteral("65000"), Use::Registration,
+            QStringLiteral("本地端口“65000”算出的端口66000超出1到65535。")}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ----- judges' slots ------------------------------------------------------------------------
+
+TEST_F(RelayWindow, JudgesGetSlotsInTurnAndAClosedSlotIsTakenAgain)
+{
+    load();
+    auto one = std::make_unique<ScriptedJudge>();
+    ScriptedJudge two;
+    ASSERT_TRUE(one->join());
+    ASSERT_TRUE(two.join());
+    EXPECT_EQ(one->number, 1);
+    EXPECT_EQ(two.number, 2);
+    ASSERT_EQ(relay->List1->count(), 2);
+    ASSERT_EQ(relay->List2->count(), 2);
+    EXPECT_EQ(relay->List1->item(0)->text(), kLoopback);
+    EXPECT_EQ(relay->List2->item(1)->text(), QStringLiteral("2号建立连接成功！"));
+
+    one.reset();
+    ASSERT_TRUE(waitFor([&] { return (*relay->sock)[1].state() == TcpLink::State::Closed; }));
+    QSignalSpy tick(relay->Timer1, &QTimer::timeout);
+    ASSERT_TRUE(waitFor([&] { return tick.count() > 0; }));
+    EXPECT_EQ(relay->List2->item(0)->text(), QStringLiteral("未连接..."));
+    EXPECT_EQ(relay->List2->item(1)->text(), QStringLiteral("2号建立连接成功！"));
+
+    ScriptedJudge three;
+    ASSERT_TRUE(three.join());
+    EXPECT_EQ(three.number, 1);
+    EXPECT_EQ(relay->sock->highest(), 2);
+    EXPECT_EQ(relay->Textsk->text(), QStringLiteral("3"));
+}
+
+TEST_F(RelayWindow, SharedTextSkipsAClosedSlot)
+{
+    load();
+    auto judges = std::vector<std::unique_ptr<ScriptedJudge>>();
+    for (int i = 0; i < 3; ++i) {
+        judges.push_back(std::make_unique<ScriptedJudge>());
+        ASSERT_TRUE(judges.back()->join());
+    }
+    judges[1].reset();
+    ASSERT_TRUE(waitFor([&] { return (*relay->sock)[2].state() == TcpLink::State::Closed; }));
+    relay->Check1->setChecked(true);
+    judges[2]->tcp.send(QStringLiteral("3号评委：88"));
+    ASSERT_TRUE(waitFor([&] { return judges[0]->reads.size() == 3 && judges[2]->reads.size() == 3; }));
+    EXPECT_EQ(judges[0]->reads.last(), QStringLiteral("3号评委：88"));
+    EXPECT_EQ(judges[2]->reads.last(), QStringLiteral("3号评委：88"));
+    EXPECT_EQ(relay->Text3->text(), QStringLiteral("1"));
+    EXPECT_EQ(relay->List2->item(2)->text(), QStringLiteral("3号评委：88"));
+}
+
+// ----- the big screen ---------------------------------------------------------------------
+
+TEST_F(RelayWindow, DialsTheBigScreenFromTenThousandPlusAttemptsUntilLinked)
+{
+    load();
+    click(relay->connect_but);
+    EXPECT_FALSE(relay->connect_but->isEnabled());
+    EXPECT_TRUE(relay->TimDPM->isActive());
+    // Nobody listens yet: attempts go on.
+    ASSERT_TRUE(waitFor([&] { return relay->dialAttempts() >= 2; }));
+    EXPECT_NE(relay->DPMsock->state(), TcpLink::State::Connected);
+
+    screen = std::make_unique<ScriptedScreen>();
+    ASSERT_TRUE(screen->listening());
+    ASSERT_TRUE(screen->waitForRead(QStringLiteral("ljcg")));
+    EXPECT_EQ(relay->DPMsock->localPort(), ContestLink::relayDialPort(relay->dialAttempts() - 1));
+    EXPECT_GE(relay->dialAttempts(), 2);
+    ASSERT_TRUE(waitFor([&] { return relay->Command9->isEnabled(); }));
+    EXPECT_FALSE(relay->connect_but->isEnabled());
+    EXPECT_FALSE(relay->TimDPM->isActive());
+    QSignalSpy tick(relay->Timer1, &QTimer::timeout);
+    ASSERT_TRUE(waitFor([&] { return tick.count() > 0; }));
+    EXPECT_EQ(relay->state_lab->text(), QStringLiteral("大屏幕已连接！"));
+
+    click(relay->Command9);
+    EXPECT_EQ(relay->DPMsock->state(), TcpLink::State::Closed);
+    EXPECT_TRUE(relay->connect_but->isEnabled());
+    EXPECT_FALSE(relay->Command9->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return tick.count() > 1; }));
+    EXPECT_EQ(relay->state_lab->text(), QStringLiteral("大屏幕未连接..."));
+}
+
+TEST_F(RelayWindow, GreetingFromTheBigScreenIsShownAndAnswered)
+{
+    load();
+    screen = std::make_unique<ScriptedScreen>();
+    // Seen right after the window handled the greeting.
+    QStringList shown;
+    QObject::connect(relay->DPMsock, &TcpLink::dataArrival, relay.get(), [&] { shown << relay->state_lab->text(); });
+    ASSERT_TRUE(linkScreen());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("大屏幕连接成功。")});
+    EXPECT_EQ(screen->reads, QStringList{QStringLiteral("ljcg")});
+}
+
+TEST_F(RelayWindow, ScoreListWaitsForTheBigScreen)
+{
+    load();
+    relay->CJTJ->setPlainText(QStringLiteral("成绩列表\n1号 90\n"));
+    click(relay->Command6);
+    EXPECT_TRUE(relay->Timer3->isActive());
+    settle(100);
+    EXPECT_TRUE(relay->Timer3->isActive()) << "waiting at its first line";
+    ASSERT_TRUE(linkScreen());
+    ASSERT_TRUE(waitFor([&] { return !relay->Timer3->isActive(); }));
+    settle(50);
+    EXPECT_EQ(screen->reads,
+        (QStringList{QStringLiteral("ljcg"), QStringLiteral("成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#>>#")}));
+}
+
+TEST_F(RelayWindow, OperatorMessagesWithoutTheBigScreenAreDropped)
+{
+    load();
+    for (QPushButton* b : {relay->Command8, relay->Command4, relay->Command5, relay->Command2})
+        click(b);
+    ASSERT_TRUE(linkScreen());
+    settle(100);
+    EXPECT_EQ(screen->reads, QStringList{QStringLiteral("ljcg")});
+}
+
+TEST_F(RelayWindow, VotesArrivingTogetherReachTheBigScreenApart)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    std::vector<std::unique_ptr<ScriptedJudge>> judges;
+    for (int i = 0; i < 4; ++i) {
+        judges.push_back(std::make_unique<ScriptedJudge>());
+        ASSERT_TRUE(judges.back()->join());
+    }
+    for (const auto& j : judges)
+        j->tcp.send(ContestLink::agree(QString::number(j->number)));
+    ASSERT_TRUE(waitFor([&] { return screen->reads.size() >= 5; }));
+    settle(100);
+    EXPECT_EQ(screen->reads,
+        (QStringList{QStringLiteral("ljcg"), QStringLiteral("@#toupy1"), QStringLiteral("@#toupy2"),
+            QStringLiteral("@#toupy3"), QStringLiteral("@#toupy4")}));
+}
+
+// ----- buttons ------------------------------------------------------------------------------
+
+TEST_F(RelayWindow, ArrowCopiesTheJudgesLinesBelowTheScoreList)
+{
+    relay->List2->addItems({QStringLiteral("1号评委：90"), QStringLiteral("未连接...")});
+    click(relay->Command3);
+    EXPECT_EQ(relay->cjtjText(), QStringLiteral("成绩列表\r\n\r\n1号评委：90\r\n未连接..."));
+}
+
+TEST_F(RelayWindow, DropAllLinksClosesJudgesAndBigScreenButKeepsListening)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    ScriptedJudge judge;
+    ASSERT_TRUE(judge.join());
+    click(relay->Command1);
+    EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Closed);
+    EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Listening);
+    EXPECT_EQ(relay->DPMsock->state(), TcpLink::State::Closed);
+    EXPECT_TRUE(relay->connect_but->isEnabled());
+    EXPECT_FALSE(relay->TimDPM->isActive());
+    EXPECT_TRUE(waitFor([&] { return judge.tcp.state() == TcpLink::State::Closed; }));
+}
+
+TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
+{
+    load();
+    ScriptedJudge judge;
+    ASSERT_TRUE(judge.join());
+    ASSERT_TRUE(relay->isVisible());
+    click(relay->exit_but);
+    EXPECT_FALSE(relay->isVisible());
+    EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Closed);
+    EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Closed);
+    EXPECT_TRUE(waitFor([&] { return judge.tcp.state() == TcpLink::State::Closed; }));
+}
+
+} // namespace

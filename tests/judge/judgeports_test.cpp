@@ -1,0 +1,151 @@
+#include "judge/judgeports.h"
+
+#include <gtest/gtest.h>
+
+using namespace tamsel::judge;
+
+namespace {
+
+JudgeBoxes defaults()
+{
+    return {QStringLiteral("193.168.1.4"), QStringLiteral("192.168.1.2"), QStringLiteral("7000"),
+        QStringLiteral("8000")};
+}
+
+TEST(JudgePorts, RegistrationGoesToServerPortLessOneFromLocalPortPlusThousand)
+{
+    JudgeBoxes boxes = defaults();
+    boxes.ownAddress = QStringLiteral(" 10.0.0.7 ");
+    const auto plan = JudgePorts::registration(boxes);
+    ASSERT_TRUE(plan) << plan.problem.toStdString();
+    EXPECT_EQ(plan->serverAddress, QStringLiteral("192.168.1.2"));
+    EXPECT_EQ(plan->remotePort, 6999);
+    EXPECT_EQ(plan->localPort, 9000);
+    EXPECT_EQ(plan->datagram, QStringLiteral("10.0.0.7"));
+    EXPECT_TRUE(plan.problem.isEmpty());
+}
+
+TEST(JudgePorts, AnswerRaisesBothPortsAndTheLinkUsesThem)
+{
+    JudgeBoxes boxes = defaults();
+    const auto raised = JudgePorts::raised(boxes, 3);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->serverPort, QStringLiteral("7003"));
+    EXPECT_EQ(raised->localPort, QStringLiteral("8003"));
+    boxes.serverPort = raised->serverPort;
+    boxes.localPort = raised->localPort;
+    const auto ports = JudgePorts::linkPorts(boxes);
+    ASSERT_TRUE(ports);
+    EXPECT_EQ(ports->remotePort, 7003);
+    EXPECT_EQ(ports->localPort, 8003);
+    EXPECT_EQ(ports->serverAddress, QStringLiteral("192.168.1.2"));
+
+    // A second answer adds to what the boxes already hold.
+    const auto again = JudgePorts::raised(boxes, 2);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->serverPort, QStringLiteral("7005"));
+    EXPECT_EQ(again->localPort, QStringLiteral("8005"));
+}
+
+TEST(JudgePorts, NextServerPortIsOneHigher)
+{
+    JudgeBoxes boxes = defaults();
+    boxes.serverPort = QStringLiteral("7003");
+    const auto next = JudgePorts::nextServerPort(boxes);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, QStringLiteral("7004"));
+    boxes.serverPort = QStringLiteral("65535");
+    EXPECT_FALSE(JudgePorts::nextServerPort(boxes));
+}
+
+TEST(JudgePorts, CaptionCarriesTheNumber)
+{
+    EXPECT_EQ(JudgePorts::caption(u"2"), QStringLiteral("评委2号"));
+    EXPECT_EQ(JudgePorts::caption(u""), QStringLiteral("评委号"));
+}
+
+// ----- boxes that cannot be used --------------------------------------------------------
+
+enum class Step { Registration, Answer, Link };
+
+struct BadCase {
+    const char* name;
+    Step step;
+    JudgeBoxes boxes;
+    qint64 answer;
+    QString problem;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+JudgeBoxes with(int which, const QString& text)
+{
+    JudgeBoxes b = defaults();
+    QString* fields[] = {&b.ownAddress, &b.serverAddress, &b.serverPort, &b.localPort};
+    *fields[which] = text;
+    return b;
+}
+
+QString problemOf(const BadCase& c)
+{
+    switch (c.step) {
+    case Step::Registration:
+        return JudgePorts::registration(c.boxes).problem;
+    case Step::Answer:
+        return JudgePorts::raised(c.boxes, c.answer).problem;
+    case Step::Link:
+        return JudgePorts::linkPorts(c.boxes).problem;
+    }
+    return {};
+}
+
+class JudgeBadBox : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(JudgeBadBox, IsRefusedWithThisProblem)
+{
+    const BadCase& c = GetParam();
+    EXPECT_EQ(problemOf(c), c.problem);
+    switch (c.step) {
+    case Step::Registration:
+        EXPECT_FALSE(JudgePorts::registration(c.boxes));
+        break;
+    case Step::Answer:
+        EXPECT_FALSE(JudgePorts::raised(c.boxes, c.answer));
+        break;
+    case Step::Link:
+        EXPECT_FALSE(JudgePorts::linkPorts(c.boxes));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JudgeBadBox,
+    ::testing::Values(
+        BadCase{"EmptyOwnAddress", Step::Registration, with(0, QString()), 0, QStringLiteral("本机IP不能为空。")},
+        BadCase{"EmptyServerAddress", Step::Registration, with(1, QStringLiteral("  ")), 0,
+            QStringLiteral("服务器IP不能为空。")},
+        BadCase{"ShortServerAddress", Step::Registration, with(1, QStringLiteral("192.168.1")), 0,
+            QStringLiteral("服务器IP“192.168.1”不是有效的IP地址。")},
+        BadCase{"LettersInServerPort", Step::Registration, with(2, QStringLiteral("70a0")), 0,
+            QStringLiteral("服务器端口“70a0”无效，应为1到65535之间的数字。")},
+        BadCase{"ZeroServerPort", Step::Registration, with(2, QStringLiteral("0")), 0,
+            QStringLiteral("服务器端口“0”无效，应为1到65535之间的数字。")},
+        BadCase{"ServerPortOneLeavesNoRegistrationPort", Step::Registration, with(2, QStringLiteral("1")), 0,
+            QStringLiteral("服务器端口“1”算出的端口0超出1到65535。")},
+        BadCase{"LocalPortTooHighForTheAnswer", Step::Registration, with(3, QStringLiteral("64536")), 0,
+            QStringLiteral("本地端口“64536”算出的端口65536超出1到65535。")},
+        BadCase{"HugeLocalPort", Step::Registration, with(3, QStringLiteral("99999999999")), 0,
+            QStringLiteral("本地端口“99999999999”无效，应为1到65535之间的数字。")},
+        BadCase{"AnswerPastThePortRange", Step::Answer, defaults(), 60000,
+            QStringLiteral("服务器端口“7000”算出的端口67000超出1到65535。")},
+        BadCase{"LocalPortPastTheRangeAfterAnswer", Step::Answer, with(3, QStringLiteral("65000")), 600,
+            QStringLiteral("本地端口“65000”算出的端口65600超出1到65535。")},
+        BadCase{"NegativePortBox", Step::Link, with(2, QStringLiteral("-7000")), 0,
+            QStringLiteral("服务器端口“-7000”无效，应为1到65535之间的数字。")},
+        BadCase{"EmptyLocalPort", Step::Link, with(3, QString()), 0,
+            QStringLiteral("本地端口“”无效，应为1到65535之间的数字。")}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
