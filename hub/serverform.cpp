@@ -242,6 +242,10 @@ void ServerForm::layOut()
     top->addLayout(bottom);
     top->addWidget(Textsk);
     top->addWidget(Text3);
+
+    // Opens wider than it must be, so the judges' lines and the score list
+    // have room.
+    resize(top->minimumSize().expandedTo(QSize(fm.averageCharWidth() * 120, 0)));
 }
 
 void ServerForm::Form_Load()
@@ -391,7 +395,8 @@ void ServerForm::closeEvent(QCloseEvent* event)
 {
     dropAllLinks();
     udpsk->close();
-    Timer1->stop();
+    for (QTimer* timer : {Timer1, Timer2, Timer3})
+        timer->stop();
     QWidget::closeEvent(event);
 }
 

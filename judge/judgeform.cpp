@@ -269,6 +269,8 @@ void JudgeForm::Option2_Click()
 
 void JudgeForm::closeEvent(QCloseEvent* event)
 {
+    Timer1->stop();
+    Timer2->stop();
     Winsock1->close();
     udpsk->close();
     QWidget::closeEvent(event);

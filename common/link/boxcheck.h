@@ -22,6 +22,15 @@ struct Checked {
     static Checked fail(QString why) { return {std::nullopt, std::move(why)}; }
 };
 
+// The problem of the first check that failed; empty when all passed.
+template <typename... Checks>
+QString firstProblem(const Checks&... checks)
+{
+    QString problem;
+    ((problem.isEmpty() ? void(problem = checks.problem) : void()), ...);
+    return problem;
+}
+
 // A port box read strictly: digits only (blanks around them allowed), 1 …
 // 65535. The port the socket gets is the box plus offset (the registration
 // ports are box − 1 and box + 1000, a judge's link ports box + n); it has to

@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +39,19 @@ void settle(int ms)
 {
     QDeadlineTimer deadline(ms);
     waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+}
+
+QString textOf(QWidget* control)
+{
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return box->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        return edit->toPlainText();
+    return QStringLiteral("<no text>");
 }
 
 void typeInto(QLineEdit* box, const QString& text)

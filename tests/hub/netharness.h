@@ -22,6 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace tamsel::hub {
 class ServerForm;
@@ -38,6 +39,21 @@ inline const QString kLoopback = QStringLiteral("127.0.0.1");
 bool waitFor(const std::function<bool()>& done, int ms = 10000);
 // Lets events run for a while (for things that must NOT happen).
 void settle(int ms);
+
+// A control as the window opens: its caption or text, whether it shows and
+// whether it can be used.
+struct ControlCase {
+    const char* name;
+    QString text;
+    bool shown = true;
+    bool enabled = true;
+};
+inline void PrintTo(const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+// The caption or text of a label, box, button or text area.
+QString textOf(QWidget* control);
 
 // Replaces a box's text the way a user does: select all, type.
 void typeInto(QLineEdit* box, const QString& text);

@@ -105,31 +105,6 @@ protected:
 
 // ----- controls as the window opens -------------------------------------------------------
 
-struct ControlCase {
-    const char* name;
-    QString text;
-    bool shown = true;
-    bool enabled = true;
-};
-
-void PrintTo(const ControlCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-QString textOf(QWidget* w)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* box = qobject_cast<QLineEdit*>(w))
-        return box->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
-        return edit->toPlainText();
-    return QStringLiteral("<no text>");
-}
-
 class RelayControl : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(RelayControl, OpensWithItsCaptionOrText)

@@ -102,30 +102,6 @@ protected:
 
 // ----- controls as the window opens -------------------------------------------------------
 
-struct ControlCase {
-    const char* name;
-    QString text;
-    bool shown = true;
-};
-
-void PrintTo(const ControlCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-QString textOf(QWidget* w)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* box = qobject_cast<QLineEdit*>(w))
-        return box->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
-        return edit->toPlainText();
-    return QStringLiteral("<no text>");
-}
-
 class JudgeControl : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(JudgeControl, OpensWithItsCaptionOrText)
@@ -137,6 +113,7 @@ TEST_P(JudgeControl, OpensWithItsCaptionOrText)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(textOf(w), c.text);
     EXPECT_EQ(w->isVisible(), c.shown);
+    EXPECT_EQ(w->isEnabled(), c.enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, JudgeControl,

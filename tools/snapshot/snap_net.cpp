@@ -16,14 +16,14 @@ namespace {
 using tamsel::hub::ServerForm;
 using tamsel::judge::JudgeForm;
 
-// The pictures never load the windows (that would open sockets); they fill
-// the controls the way a running contest would.
+// The pictures never load the windows and never press a button that could
+// reach the network; they fill the controls the way a running contest would.
 const bool registered = tamsel::snapshot::add(QStringLiteral("net"), [](const tamsel::snapshot::Saver& save) {
     {
         ServerForm form;
         form.setWindowTitle(QStringLiteral("服务器    本机IP:192.168.1.2"));
         form.state_lab->setText(QStringLiteral("未建立连接."));
-        form.resize(form.sizeHint());
+        form.show();
         save(QStringLiteral("net_serverform_fresh"), form);
 
         form.dpmip->setText(QStringLiteral("192.168.1.3"));
@@ -42,14 +42,18 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("net"), [](const ta
         form.CJTJ->setPlainText(QStringLiteral("成绩列表\n1号 90\n\n2号 85"));
         save(QStringLiteral("net_serverform_contest"), form);
 
+        // An empty address is refused before anything is dialled.
+        form.connect_but->setEnabled(true);
+        form.Command9->setEnabled(false);
+        form.state_lab->setText(QStringLiteral("大屏幕未连接..."));
         form.dpmip->setText(QString());
-        form.statusLine->setText(QStringLiteral("大屏幕IP不能为空。"));
+        form.connect_but->click();
         save(QStringLiteral("net_serverform_bad_address"), form);
     }
     {
         JudgeForm form;
         form.Text1->setText(QStringLiteral("192.168.1.12"));
-        form.resize(form.sizeHint());
+        form.show();
         save(QStringLiteral("net_judgeform_fresh"), form);
 
         form.Text3->setText(QStringLiteral("7002"));

@@ -1,0 +1,212 @@
+// tamselnetprobe [--relay]
+//
+// Without arguments: starts a relay (this program with --relay) in a
+// process of its own, plays the big screen on 127.0.0.1:11000, registers
+// judge windows one after another and prints
+//   - the time from a judge pressing 赞成票 to the vote's arrival at the big
+//     screen, over 100 votes (median, 90th percentile, worst), and
+//   - the relay's resident memory with the big screen linked, and with 50
+//     judges connected.
+// With --relay: the relay window on loopback, linking to the big screen.
+
+#include "common/link/contestlink.h"
+#include "common/link/socketarray.h"
+#include "common/link/tcplink.h"
+#include "hub/serverform.h"
+#include "judge/judgeform.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using tamsel::link::ContestLink;
+using tamsel::link::SocketArray;
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+constexpr int kVotes = 100;
+constexpr int kJudges = 50;
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.start(1);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void pause(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+}
+
+// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 if unknown.
+long statusKiB(qint64 pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+double mib(long kib)
+{
+    return double(kib) / 1024.0;
+}
+
+int runRelay()
+{
+    tamsel::hub::ServerForm relay;
+    relay.Form_Load();
+    relay.dpmip->setText(kLoopback);
+    relay.Text1->setText(kLoopback);
+    relay.show();
+    relay.connect_but->click();
+    // Goes when the probe goes.
+    const pid_t parent = getppid();
+    QTimer orphan;
+    QObject::connect(&orphan, &QTimer::timeout, [parent] {
+        if (getppid() != parent)
+            QCoreApplication::quit();
+    });
+    orphan.start(200);
+    return QApplication::exec();
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = std::size_t(p * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+int runProbe()
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    // The big screen: greets, and notes when each read arrives.
+    SocketArray screen;
+    std::vector<qint64> arrivals;
+    QObject::connect(&screen, &SocketArray::connectionRequest, [&](int, int id) {
+        int i = screen.highestClosed();
+        if (i == 0)
+            i = screen.add();
+        if (screen[i].accept(id))
+            screen[i].send(ContestLink::linkGreeting());
+    });
+    int greetings = 0;
+    QObject::connect(&screen, &SocketArray::dataArrival, [&](int i, qint64) {
+        const qint64 now = clock.nsecsElapsed();
+        const QByteArray read = screen[i].read();
+        if (read == "ljcg")
+            ++greetings;
+        else if (read.startsWith("@#toup"))
+            arrivals.push_back(now);
+    });
+    if (!screen[0].listen(ContestLink::kBigScreenPort, QHostAddress(QHostAddress::LocalHost))) {
+        std::fprintf(stderr, "tamselnetprobe: port 11000 is taken\n");
+        return 1;
+    }
+
+    QProcess relay;
+    relay.setProgram(QCoreApplication::applicationFilePath());
+    relay.setArguments({QStringLiteral("--relay")});
+    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relay.start();
+    if (!relay.waitForStarted(5000) || !waitFor([&] { return greetings > 0; }, 10000)) {
+        std::fprintf(stderr, "tamselnetprobe: the relay did not link to the big screen\n");
+        return 1;
+    }
+    pause(500);
+    const long idleRss = statusKiB(relay.processId(), "VmRSS");
+
+    std::vector<std::unique_ptr<tamsel::judge::JudgeForm>> judges;
+    auto addJudge = [&]() -> tamsel::judge::JudgeForm* {
+        auto judge = std::make_unique<tamsel::judge::JudgeForm>();
+        judge->Form_Load();
+        judge->Text1->setText(kLoopback);
+        judge->Text2->setText(kLoopback);
+        judge->Command2->click();
+        if (!waitFor([&] { return !judge->Text7->text().isEmpty(); }, 10000))
+            return nullptr;
+        judge->Option1->click();
+        judges.push_back(std::move(judge));
+        return judges.back().get();
+    };
+
+    tamsel::judge::JudgeForm* first = addJudge();
+    if (!first) {
+        std::fprintf(stderr, "tamselnetprobe: the first judge was not numbered\n");
+        return 1;
+    }
+    std::vector<double> latencies;
+    for (int v = 0; v < kVotes; ++v) {
+        const std::size_t before = arrivals.size();
+        const qint64 pressed = clock.nsecsElapsed();
+        first->Command5->click();
+        if (!waitFor([&] { return arrivals.size() > before; }, 5000)) {
+            std::fprintf(stderr, "tamselnetprobe: vote %d never arrived\n", v + 1);
+            return 1;
+        }
+        latencies.push_back(double(arrivals.back() - pressed) / 1e6);
+        pause(20); // votes far enough apart that none waits for the one before
+    }
+
+    while (int(judges.size()) < kJudges) {
+        if (!addJudge()) {
+            std::fprintf(stderr, "tamselnetprobe: judge %d was not numbered\n", int(judges.size()) + 1);
+            return 1;
+        }
+    }
+    pause(1000);
+    const long fullRss = statusKiB(relay.processId(), "VmRSS");
+    const long peakRss = statusKiB(relay.processId(), "VmHWM");
+
+    std::printf("vote from judge to big screen, %d votes on loopback: median %.3f ms, 90%% %.3f ms, worst %.3f ms\n",
+        kVotes, percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1.0));
+    std::printf("relay resident memory: %.1f MiB linked to the big screen, %.1f MiB with %d judges connected "
+                "(peak %.1f MiB)\n",
+        mib(idleRss), mib(fullRss), kJudges, mib(peakRss));
+
+    judges.clear();
+    relay.kill();
+    relay.waitForFinished(5000);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool relay = QApplication::arguments().contains(QStringLiteral("--relay"));
+    return relay ? runRelay() : runProbe();
+}
