@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -52,6 +53,15 @@ QString textOf(QWidget* control)
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
         return edit->toPlainText();
     return QStringLiteral("<no text>");
+}
+
+void expectControl(QWidget& window, const ControlCase& c)
+{
+    auto* control = window.findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(textOf(control), c.text);
+    EXPECT_EQ(control->isVisible(), c.shown);
+    EXPECT_EQ(control->isEnabled(), c.enabled);
 }
 
 void typeInto(QLineEdit* box, const QString& text)

@@ -54,6 +54,8 @@ inline void PrintTo(const ControlCase& c, std::ostream* os)
 }
 // The caption or text of a label, box, button or text area.
 QString textOf(QWidget* control);
+// Checks the control of the shown window against the case.
+void expectControl(QWidget& window, const ControlCase& c);
 
 // Replaces a box's text the way a user does: select all, type.
 void typeInto(QLineEdit* box, const QString& text);

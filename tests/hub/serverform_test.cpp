@@ -109,14 +109,9 @@ class RelayControl : public ::testing::TestWithParam<ControlCase> {};
 
 TEST_P(RelayControl, OpensWithItsCaptionOrText)
 {
-    const ControlCase& c = GetParam();
     hub::ServerForm form;
     form.show();
-    auto* w = form.findChild<QWidget*>(QString::fromLatin1(c.name));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(textOf(w), c.text);
-    EXPECT_EQ(w->isVisible(), c.shown);
-    EXPECT_EQ(w->isEnabled(), c.enabled);
+    expectControl(form, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, RelayControl,
