@@ -23,24 +23,6 @@ namespace tamsel::test {
 using link::ContestLink;
 using link::TcpLink;
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
-}
 
 QString textOf(QWidget* control)
 {

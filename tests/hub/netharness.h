@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/eventwait.h"
+
 // Driving the relay and judge windows on loopback: waiting on the event
 // loop, typing into boxes, a scripted big screen, and whole contests of real
 // windows. Every address box is set to 127.0.0.1 before anything is sent.
@@ -35,10 +37,6 @@ namespace tamsel::test {
 
 inline const QString kLoopback = QStringLiteral("127.0.0.1");
 
-// Runs the event loop until the condition holds; false if it never does.
-bool waitFor(const std::function<bool()>& done, int ms = 10000);
-// Lets events run for a while (for things that must NOT happen).
-void settle(int ms);
 
 // A control as the window opens: its caption or text, whether it shows and
 // whether it can be used.

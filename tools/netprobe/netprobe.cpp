@@ -14,6 +14,7 @@
 #include "common/link/tcplink.h"
 #include "hub/serverform.h"
 #include "judge/judgeform.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -42,23 +43,15 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 constexpr int kVotes = 100;
 constexpr int kJudges = 50;
 
+// Vote timings want the loop to look often.
 bool waitFor(const std::function<bool()>& done, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(1);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return tamsel::test::waitFor(done, ms, 1);
 }
 
 void pause(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+    tamsel::test::settle(ms);
 }
 
 // A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 if unknown.

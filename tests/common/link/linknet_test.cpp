@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include "tests/support/eventwait.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,26 +29,8 @@ using State = TcpLink::State;
 const QHostAddress kLoop(QHostAddress::LocalHost);
 const QString kLoopText = u"127.0.0.1"_s;
 
-// Runs the event loop until the condition holds; false if it never does.
-bool waitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    QDeadlineTimer deadline(ms);
-    QTimer wake;
-    wake.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-// Lets pending events run for a while (for things that must NOT happen).
-void settle(int ms = 100)
-{
-    QDeadlineTimer deadline(ms);
-    waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
-}
+using tamsel::test::settle;
+using tamsel::test::waitFor;
 
 // A big screen: element 0 listens, a request takes the highest closed
 // element or a new one and is greeted with "ljcg"; every read is recorded.
