@@ -13,12 +13,12 @@ TEST(RelayRegistration, CountsEachDatagramAndAnswersWithTheCount)
 {
     RelayState relay;
     for (qint64 n = 1; n <= 3; ++n) {
-        const std::optional<Registration> r = relay.registration("192.168.1.4");
+        const std::optional<Registration> r = relay.registration("127.0.0.4");
         ASSERT_TRUE(r);
         EXPECT_EQ(r->count, n);
         EXPECT_EQ(r->answer, QString::number(n));
         EXPECT_EQ(r->listenPort, quint16(7000 + n));
-        EXPECT_EQ(r->peerText, QStringLiteral("192.168.1.4"));
+        EXPECT_EQ(r->peerText, QStringLiteral("127.0.0.4"));
     }
     EXPECT_EQ(relay.registrations(), 3);
 }

@@ -8,7 +8,7 @@ namespace {
 
 JudgeBoxes defaults()
 {
-    return {QStringLiteral("193.168.1.4"), QStringLiteral("192.168.1.2"), QStringLiteral("7000"),
+    return {QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.2"), QStringLiteral("7000"),
         QStringLiteral("8000")};
 }
 
@@ -18,7 +18,7 @@ TEST(JudgePorts, RegistrationGoesToServerPortLessOneFromLocalPortPlusThousand)
     boxes.ownAddress = QStringLiteral(" 10.0.0.7 ");
     const auto plan = JudgePorts::registration(boxes);
     ASSERT_TRUE(plan) << plan.problem.toStdString();
-    EXPECT_EQ(plan->serverAddress, QStringLiteral("192.168.1.2"));
+    EXPECT_EQ(plan->serverAddress, QStringLiteral("127.0.0.2"));
     EXPECT_EQ(plan->remotePort, 6999);
     EXPECT_EQ(plan->localPort, 9000);
     EXPECT_EQ(plan->datagram, QStringLiteral("10.0.0.7"));
@@ -38,7 +38,7 @@ TEST(JudgePorts, AnswerRaisesBothPortsAndTheLinkUsesThem)
     ASSERT_TRUE(ports);
     EXPECT_EQ(ports->remotePort, 7003);
     EXPECT_EQ(ports->localPort, 8003);
-    EXPECT_EQ(ports->serverAddress, QStringLiteral("192.168.1.2"));
+    EXPECT_EQ(ports->serverAddress, QStringLiteral("127.0.0.2"));
 
     // A second answer adds to what the boxes already hold.
     const auto again = JudgePorts::raised(boxes, 2);
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JudgeBadBox,
         BadCase{"EmptyOwnAddress", Step::Registration, with(0, QString()), 0, QStringLiteral("本机IP不能为空。")},
         BadCase{"EmptyServerAddress", Step::Registration, with(1, QStringLiteral("  ")), 0,
             QStringLiteral("服务器IP不能为空。")},
-        BadCase{"ShortServerAddress", Step::Registration, with(1, QStringLiteral("192.168.1")), 0,
-            QStringLiteral("服务器IP“192.168.1”不是有效的IP地址。")},
+        BadCase{"ShortServerAddress", Step::Registration, with(1, QStringLiteral("127.0.1")), 0,
+            QStringLiteral("服务器IP“127.0.1”不是有效的IP地址。")},
         BadCase{"LettersInServerPort", Step::Registration, with(2, QStringLiteral("70a0")), 0,
             QStringLiteral("服务器端口“70a0”无效，应为1到65535之间的数字。")},
         BadCase{"ZeroServerPort", Step::Registration, with(2, QStringLiteral("0")), 0,
