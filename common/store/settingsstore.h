@@ -7,6 +7,9 @@
 
 namespace tamsel {
 
+// The application name under which tamseldesk keeps its entries.
+inline const QString kDeskStoreApp = QStringLiteral("tamseldesk");
+
 // The per-user store of text values addressed by application, section and
 // key. Section and key names match without regard to letter case: values
 // written under "form1.Text2(1)" are read back under "form1.text2(1)".

@@ -52,12 +52,12 @@ const StoreKey kAlert { QStringLiteral("Form6.Check1"), QStringLiteral("form6.Ch
 
 QString read(const SettingsStore& store, const StoreKey& key)
 {
-    return store.value(kCycleStoreApp, key.readSection, key.readKey);
+    return store.value(kDeskStoreApp, key.readSection, key.readKey);
 }
 
 bool write(SettingsStore& store, const StoreKey& key, const QString& value)
 {
-    return store.setValue(kCycleStoreApp, key.writeSection, key.writeKey, value);
+    return store.setValue(kDeskStoreApp, key.writeSection, key.writeKey, value);
 }
 
 void readDate(const SettingsStore& store, const StoreKey& key, QDate& field)

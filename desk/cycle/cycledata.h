@@ -67,9 +67,8 @@ QString ovulationDayLine(const CycleResult& result);
 // Label4: "排卵期：" from "至" to "    和          " from "至" to. Empty when a day is missing.
 QString ovulationWindowLine(const CycleResult& result);
 
-// The store: application "tamseldesk", sections "Form6.<control>". Loading
+// The store: application kDeskStoreApp, sections "Form6.<control>". Loading
 // rewrites a clear-text password it finds as a digest straight away.
-inline const QString kCycleStoreApp = QStringLiteral("tamseldesk");
 CycleData loadCycleData(SettingsStore& store);
 // Writes all seven entries; a password not yet in digest form is digested
 // first. False when any entry could not be written.

@@ -1,5 +1,6 @@
 #include "desk/cycle/cycleprompts.h"
 
+#include "common/store/settingsstore.h"
 #include "desk/cycle/cycledata.h"
 
 #include <QInputDialog>
@@ -11,7 +12,7 @@ namespace tamsel {
 std::optional<QString> ModalCyclePrompts::askPassword(QWidget* parent, const QString& prompt)
 {
     QInputDialog box(parent);
-    box.setWindowTitle(kCycleStoreApp);
+    box.setWindowTitle(kDeskStoreApp);
     box.setWindowModality(Qt::ApplicationModal);
     box.setInputMode(QInputDialog::TextInput);
     box.setTextEchoMode(QLineEdit::Password);
@@ -24,7 +25,7 @@ std::optional<QString> ModalCyclePrompts::askPassword(QWidget* parent, const QSt
 
 void ModalCyclePrompts::showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kCycleStoreApp, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, kDeskStoreApp, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

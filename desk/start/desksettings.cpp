@@ -53,12 +53,12 @@ const StoreEntry kShutdownTime{u"form1.Text2(1)", u"form1.text2(1)", u"text"};
 
 QString readEntry(const SettingsStore& store, const StoreEntry& e)
 {
-    return store.value(kStoreApp, QString::fromUtf16(e.readSection), QString::fromUtf16(e.key));
+    return store.value(kDeskStoreApp, QString::fromUtf16(e.readSection), QString::fromUtf16(e.key));
 }
 
 bool writeEntry(SettingsStore& store, const StoreEntry& e, const QString& value)
 {
-    return store.setValue(kStoreApp, QString::fromUtf16(e.writtenSection), QString::fromUtf16(e.key), value);
+    return store.setValue(kDeskStoreApp, QString::fromUtf16(e.writtenSection), QString::fromUtf16(e.key), value);
 }
 
 } // namespace

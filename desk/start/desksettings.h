@@ -16,7 +16,6 @@ namespace tamsel::desk {
 
 inline constexpr std::int32_t kWindowModeNormal = 255;
 inline constexpr std::int32_t kWindowModeSettings = 16711680;
-inline const QString kStoreApp = QStringLiteral("tamseldesk");
 
 // What the countdown widget keeps between runs: the fourteen lines of
 // Mset.txt and seven entries of the per-user store.

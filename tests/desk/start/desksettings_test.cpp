@@ -144,8 +144,8 @@ TEST(StoreEntries, WrittenWithCapitalsAndReadInLowerCase)
     s.opacity = QStringLiteral("50");
     s.restoreBackground = 1;
     ASSERT_TRUE(writeStoreEntries(s, store));
-    EXPECT_EQ(store.value(kStoreApp, QStringLiteral("form1.check1(1)"), QStringLiteral("Value")), QStringLiteral("1"));
-    const QByteArray file = fileBytes(store.filePath(kStoreApp));
+    EXPECT_EQ(store.value(kDeskStoreApp, QStringLiteral("form1.check1(1)"), QStringLiteral("Value")), QStringLiteral("1"));
+    const QByteArray file = fileBytes(store.filePath(kDeskStoreApp));
     EXPECT_TRUE(file.contains("[form1.Check1(1)]"));
     EXPECT_TRUE(file.contains("[form1.Text2(1)]"));
     // Written in the unload order.
@@ -166,8 +166,8 @@ TEST(StoreEntries, EmptyShutdownTimeComesBackAsMidnight)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.path());
-    store.setValue(kStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QString());
-    store.setValue(kStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("junk"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QString());
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("junk"));
     DeskSettings s;
     s.shutdownTime = QStringLiteral("12:00:00");
     readStoreEntries(s, store);
