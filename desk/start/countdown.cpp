@@ -117,4 +117,15 @@ bool timedShutdownDue(bool enabled, const QString& shutdownTime, QTime now)
     return enabled && text::timeText(now) == shutdownTime;
 }
 
+bool ShutdownTrigger::fire(bool enabled, const QString& shutdownTime, const QDateTime& now)
+{
+    if (!timedShutdownDue(enabled, shutdownTime, now.time()))
+        return false;
+    const QDateTime second = now.addMSecs(-now.time().msec());
+    if (second == m_lastSecond)
+        return false;
+    m_lastSecond = second;
+    return true;
+}
+
 } // namespace tamsel::desk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -44,6 +45,16 @@ CountdownText ComputeCountdown(QDate today, QTime now, QDate eventDate, bool age
 // The timed shutdown is due in the second whose "HH:mm:ss" text equals the
 // stored time.
 bool timedShutdownDue(bool enabled, const QString& shutdownTime, QTime now);
+
+// Fires the timed shutdown once in its matching second, however many ticks
+// of the widget fall in that second; the same time on another day fires again.
+class ShutdownTrigger {
+public:
+    bool fire(bool enabled, const QString& shutdownTime, const QDateTime& now);
+
+private:
+    QDateTime m_lastSecond;
+};
 
 inline const QString kShutdownNotice = QStringLiteral("请注意：时间到，30s后关机！");
 inline constexpr int kShutdownDelaySeconds = 30;

@@ -183,7 +183,7 @@ bool Form1::Form_unLoad()
         ok = false;
     }
     if (!writeStoreEntries(m_settings, m_store)) {
-        reportSaveFailure(m_store.filePath(kStoreApp));
+        reportSaveFailure(m_store.filePath(kDeskStoreApp));
         ok = false;
     }
     if (!saveSchedule(m_schedule, m_programDir)) {
@@ -428,16 +428,11 @@ void Form1::Timer1_Timer()
     else if (m_settings.shadow == 0 && unitShadowVisible)
         m_face->pingmian();
 
-    // The timed shutdown fires once in its second, however many ticks fall in it.
-    if (timedShutdownDue(m_settings.timedShutdown == 1, m_settings.shutdownTime, now.time())) {
-        const QDateTime second = now.addMSecs(-now.time().msec());
-        if (second != m_lastShutdownSecond) {
-            m_lastShutdownSecond = second;
-            show();
-            m_face->setText(Face::Label16, kShutdownNotice);
-            m_face->setVisible(Face::Label16, true);
-            platform::services().powerOff->powerOff(kShutdownDelaySeconds);
-        }
+    if (m_shutdownTrigger.fire(m_settings.timedShutdown == 1, m_settings.shutdownTime, now)) {
+        show();
+        m_face->setText(Face::Label16, kShutdownNotice);
+        m_face->setVisible(Face::Label16, true);
+        platform::services().powerOff->powerOff(kShutdownDelaySeconds);
     }
 }
 

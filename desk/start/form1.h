@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/start/countdown.h"
 #include "desk/start/deskhooks.h"
 #include "desk/start/desksettings.h"
 #include "desk/start/schedule.h"
@@ -93,7 +94,7 @@ private:
     std::unique_ptr<QMenu> m_exitMenu;
     QTimer m_timer1;
     QString m_caption;
-    QDateTime m_lastShutdownSecond;
+    ShutdownTrigger m_shutdownTrigger;
     bool m_loaded = false;
     bool m_saveFailureReported = false;
     int m_loadCount = 0;

@@ -113,3 +113,15 @@ TEST(TimedShutdown, DueOnlyInTheMatchingSecond)
     EXPECT_TRUE(timedShutdownDue(true, QStringLiteral("00:00:00"), QTime(0, 0)));
     EXPECT_FALSE(timedShutdownDue(true, QStringLiteral("0:00:00"), QTime(0, 0)));
 }
+
+TEST(TimedShutdown, TriggerFiresOncePerMatchingSecond)
+{
+    ShutdownTrigger trigger;
+    const QString at = QStringLiteral("23:30:00");
+    int fired = 0;
+    for (int ms = 0; ms < 3000; ms += 100) // 23:29:59.0 .. 23:30:01.9
+        fired += trigger.fire(true, at, QDateTime(QDate(2017, 4, 12), QTime(23, 29, 59)).addMSecs(ms)) ? 1 : 0;
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(trigger.fire(true, at, QDateTime(QDate(2017, 4, 13), QTime(23, 30, 0, 500))));
+    EXPECT_FALSE(trigger.fire(false, at, QDateTime(QDate(2017, 4, 14), QTime(23, 30, 0))));
+}

@@ -65,12 +65,12 @@ TEST_F(Form1Test, FirstStartInAnEmptyFolder)
     EXPECT_EQ(lines->at(12), QStringLiteral("黑体"));
     EXPECT_EQ(bytes("Data/date.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
-    EXPECT_EQ(store.value(kStoreApp, QStringLiteral("form1.text2(1)"), QStringLiteral("text")), QStringLiteral("00:00:00"));
+    EXPECT_EQ(store.value(kDeskStoreApp, QStringLiteral("form1.text2(1)"), QStringLiteral("text")), QStringLiteral("00:00:00"));
 }
 
 TEST_F(Form1Test, BorderPictureOnlyWithCustomBorderAndIconRetriesAreBounded)
 {
-    store.setValue(kStoreApp, QStringLiteral("form1.Checkbk1"), QStringLiteral("Value"), QStringLiteral("1"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Checkbk1"), QStringLiteral("Value"), QStringLiteral("1"));
     fakes.tray.failuresLeft = 100;
     Form1 form(dir.path(), store);
     form.Form_Load();
@@ -92,7 +92,7 @@ TEST_F(Form1Test, SettingsModeAtStartReloadsOnceAndWritesNormalModeBack)
     const auto lines = text::readGbkLines(path("Mset.txt"));
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->at(10), QStringLiteral(" 255 "));
-    EXPECT_EQ(store.value(kStoreApp, QStringLiteral("form1.check1(1)"), QStringLiteral("value")), QStringLiteral("0"));
+    EXPECT_EQ(store.value(kDeskStoreApp, QStringLiteral("form1.check1(1)"), QStringLiteral("value")), QStringLiteral("0"));
 }
 
 TEST_F(Form1Test, TickShowsTheCountdown)
@@ -133,8 +133,8 @@ TEST_F(Form1Test, AgeModeShowsYearsAndHidesTheLeadWord)
 
 TEST_F(Form1Test, TimedShutdownFiresOnceInItsSecond)
 {
-    store.setValue(kStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("1"));
-    store.setValue(kStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("1"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
     fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(23, 29, 58)));
     Form1 form(dir.path(), store);
     form.Form_Load();
@@ -153,7 +153,7 @@ TEST_F(Form1Test, TimedShutdownFiresOnceInItsSecond)
 
 TEST_F(Form1Test, TimedShutdownOffNeverFires)
 {
-    store.setValue(kStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("23:30:00"));
     fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(23, 29, 59)));
     Form1 form(dir.path(), store);
     form.Form_Load();
@@ -197,7 +197,7 @@ TEST_F(Form1Test, UnwritableProgramFolderStillRunsAndReportsOnce)
 
 TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
 {
-    store.setValue(kStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("1"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("1"));
     bool calendarShown = false;
     QString firstCaption;
     DeskHooks hooks;
