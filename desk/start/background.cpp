@@ -16,8 +16,8 @@ BackgroundChoice chooseBackground(const DeskSettings& s, const QString& programD
     }
     for (const char16_t* name : {u"Data/baobao.jpg", u"Data/baobao.jpeg"}) {
         const QString path = QDir(programDir).filePath(QString::fromUtf16(name));
-        const bool wanted = (exists(path) && !restore && s.pictureDir.isEmpty()) || s.pictureFile.isEmpty();
-        if (wanted && exists(path))
+        // Taken when no picture was chosen; a missing file loads nothing.
+        if (exists(path) && ((!restore && s.pictureDir.isEmpty()) || s.pictureFile.isEmpty()))
             choice.path = path;
     }
     if (restore) {

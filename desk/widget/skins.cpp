@@ -26,11 +26,11 @@ QImage builtInFrameSkin()
     p.fillRect(0, 68, 1, 49, kBorderBlue);
     p.fillRect(13, 68, 1, 49, kBorderBlue);
     p.fillRect(0, 117, 14, 1, kBorderBlue);
-    // The rounded bottom: white inside, the border curving round.
+    // The rounded bottom: clear corners, white inside, the border curving round.
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(0, 118, 14, 5, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(0, 118, 14, 5, QColor(0, 0, 0, 0));
+    p.fillRect(0, 118, 14, 5, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QPainterPath bottom;
     bottom.moveTo(0, 118);
     bottom.lineTo(14, 118);
@@ -59,9 +59,9 @@ QImage builtInButtonStrip()
         for (const QRect r : {QRect(0, y, 29, 20), QRect(29, y, 41, 20)}) {
             const bool close = r.x() > 0;
             QLinearGradient g(0, r.top(), 0, r.bottom());
-            g.setColorAt(0, close ? faces[row][0].lighter(105).toHsv().toRgb() : faces[row][0]);
+            g.setColorAt(0, faces[row][0]);
             g.setColorAt(1, faces[row][1]);
-            QColor closeTint = row == 1 ? QColor(232, 72, 56) : row == 2 ? QColor(170, 36, 28) : QColor(200, 60, 48);
+            const QColor closeTint = row == 1 ? QColor(232, 72, 56) : row == 2 ? QColor(170, 36, 28) : QColor(200, 60, 48);
             p.setPen(QPen(QColor(255, 255, 255, 150), 1));
             p.setBrush(close ? QBrush(closeTint) : QBrush(g));
             p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);

@@ -168,8 +168,8 @@ TEST_F(RelayWindow, RegistrationIsCountedAnsweredAndMovesTheJudgeListener)
 {
     load();
     ScriptedJudge first;
-    EXPECT_EQ(first.registerWith(QStringLiteral("10.1.2.3")), 1);
-    EXPECT_EQ(relay->Text1->text(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(first.registerWith(QStringLiteral("127.0.0.9")), 1);
+    EXPECT_EQ(relay->Text1->text(), QStringLiteral("127.0.0.9"));
     EXPECT_EQ(relay->Textsk->text(), QStringLiteral("1"));
     EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Listening);
     EXPECT_EQ((*relay->sock)[0].localPort(), 7001);

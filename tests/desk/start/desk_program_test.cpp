@@ -1,12 +1,12 @@
 // Starts the real tamseldesk program in an empty folder of its own.
 
 #include "common/text/linefile.h"
+#include "tests/support/eventwait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -44,15 +44,7 @@ protected:
         ASSERT_TRUE(p.waitForStarted(5000));
     }
 
-    bool waitFor(const std::function<bool()>& condition, int ms = 15000)
-    {
-        for (int waited = 0; waited < ms; waited += 50) {
-            if (condition())
-                return true;
-            QThread::msleep(50);
-        }
-        return condition();
-    }
+    static bool waitFor(const std::function<bool()>& condition) { return tamsel::test::waitFor(condition, 15000); }
 
     QByteArray bytes(const char* name) const
     {
@@ -68,7 +60,7 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     QProcess first;
     start(first);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/2.mp3"))); }));
-    QThread::msleep(300);
+    tamsel::test::settle(300);
     for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
         EXPECT_FALSE(bytes(name).isEmpty()) << name;
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/TB.ico"))));
