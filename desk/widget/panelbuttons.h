@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/widget/twips.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -14,13 +16,6 @@ namespace tamsel::desk {
 
 // Both panels are 7260 x 4860 twips.
 inline constexpr QSize kPanelSize(484, 324);
-inline constexpr int kTwipsPerPixel = 15;
-
-inline QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
-}
-
 // 宋体 at a size in points, as the panels were designed at 96 dpi.
 inline QFont panelFont(double points, bool bold)
 {

@@ -1,6 +1,7 @@
 #include "desk/widget/widgetface.h"
 
 #include "desk/widget/storedcolour.h"
+#include "desk/widget/twips.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -100,11 +101,6 @@ int pixelsForPoints(double points)
 
 } // namespace
 
-QRect WidgetFace::twipsToPixels(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
 WidgetFace::WidgetFace(QWidget* parent)
 {
     for (int i = 0; i < Count; ++i) {
@@ -112,7 +108,7 @@ WidgetFace::WidgetFace(QWidget* parent)
         const bool wraps = i == Label52 || i == Label16;
         QLabel* label = wraps ? new QLabel(QString::fromUtf16(design.text), parent)
                               : new WidgetText(QString::fromUtf16(design.text), parent);
-        label->setGeometry(twipsToPixels(design.left, design.top, design.width, design.height));
+        label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
         label->setAlignment(design.align | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -54,8 +54,6 @@ public:
     void applybold(bool bold);
     void setFontFace(const QString& face);
 
-    static QRect twipsToPixels(int left, int top, int width, int height);
-
 private:
     std::array<QLabel*, Count> m_labels{};
 };
