@@ -2,6 +2,7 @@
 
 #include "desk/start/desksettings.h"
 
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -30,9 +31,13 @@ struct DeskHooks {
     std::function<void()> closeOtherWindows;
     // The settings and schedule panels: which one is up.
     std::function<void(bool schedulePanel)> showPanel;
-    // The font list of the appearance panel: every installed face, and the
-    // one selected.
-    std::function<void(const QStringList& families, const QString& selected)> fillFontList;
+    // The cycle reminder's red alert is on for today.
+    std::function<bool()> cycleAlertActive;
+    // The calendar window carries the background picture itself (an empty
+    // picture takes it away again).
+    std::function<void(const QPixmap&)> setCalendarPicture;
+    // The cycle reminder's background follows a newly chosen picture.
+    std::function<void(const QPixmap&)> setCyclePicture;
 };
 
 } // namespace tamsel::desk

@@ -1,0 +1,160 @@
+// The widget under the pointer: dragging it (and the companion with it),
+// the hint line, the caption buttons in settings mode and the clicks on the
+// unit shadows that switch panels.
+
+#include "desk/start/form1.h"
+#include "desk/widget/companionfollow.h"
+#include "desk/widget/form2.h"
+
+#include <QMouseEvent>
+
+namespace tamsel::desk {
+namespace {
+
+constexpr QRect kTitleStrip(0, 0, 491, 26);
+
+} // namespace
+
+using Face = WidgetFace;
+
+void Form1::f2whdx()
+{
+    m_follow->f2whdx();
+}
+
+void Form1::connectCompanion()
+{
+    // Pressing the faded background drags it, and the widget goes along;
+    // the press also shows the hint line as a hover would.
+    connect(m_form2.get(), &Form2::pressed, this, [this] {
+        m_follow->companionPressed();
+        if (m_settings.calendarMode != 0)
+            return;
+        if (m_settings.windowMode == kWindowModeNormal) {
+            move(m_form2->pos());
+            raise();
+        }
+        showHint(classifyPointer(QPointF(width() / 2.0, height() / 2.0), width()));
+        if (m_hooks.startCycleTimerIfDue)
+            m_hooks.startCycleTimerIfDue();
+    });
+    connect(m_form2.get(), &Form2::released, this, [this] { m_follow->released(); });
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    const PointerRegion region = classifyPointer(event->position(), width());
+    const bool settingsMode = m_settings.windowMode == kWindowModeSettings;
+    m_pressAt = event->position();
+    m_captionPress = settingsMode && event->button() == Qt::LeftButton && (region.onMinimise || region.onClose);
+    if (m_captionPress) {
+        // A caption button is pressed, not dragged: it acts on the release.
+        if (m_settings.customBorder == 0)
+            setCaptionRows(pressedRows(region));
+        return;
+    }
+    m_follow->frontPressed();
+    m_drag.begin(event->globalPosition());
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton)
+        m_drag.follow(event->globalPosition());
+    const PointerRegion region = classifyPointer(event->position(), width());
+    showHint(region);
+    if (region.inside && m_hooks.startCycleTimerIfDue)
+        m_hooks.startCycleTimerIfDue();
+    if (m_settings.windowMode == kWindowModeSettings && m_settings.customBorder == 0 && !m_captionPress)
+        setCaptionRows(hoverRows(region));
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool dragged = m_drag.active() && (event->position() - m_pressAt).manhattanLength() > 0;
+    m_drag.end();
+    m_follow->released();
+    const PointerRegion region = classifyPointer(event->position(), width());
+    const bool caption = m_captionPress;
+    m_captionPress = false;
+    if (caption && m_settings.customBorder == 0)
+        setCaptionRows(hoverRows(region));
+    if (m_settings.windowMode == kWindowModeSettings && region.titleRow) {
+        if (region.onMinimise) {
+            showMinimized();
+            return;
+        }
+        if (region.onClose) {
+            closeToNormalMode();
+            return;
+        }
+    }
+    if (!dragged && clickedOn(Face::Label10, event->position()))
+        Label10_Click();
+    else if (!dragged && clickedOn(Face::Label11, event->position()))
+        Label11_Click();
+}
+
+void Form1::leaveEvent(QEvent*)
+{
+    // Leaving is the move to the outside that the widget never sees.
+    showHint(classifyPointer(QPointF(-1, -1), width()));
+    if (m_settings.windowMode == kWindowModeSettings && !m_captionPress)
+        setCaptionRows({});
+}
+
+bool Form1::clickedOn(WidgetFace::Id id, QPointF at) const
+{
+    const QLabel* label = (*m_face)[id];
+    return label->isVisibleTo(this) && label->geometry().contains(at.toPoint())
+        && label->geometry().contains(m_pressAt.toPoint());
+}
+
+void Form1::showHint(const PointerRegion& region)
+{
+    const bool alert = m_hooks.cycleAlertActive && m_hooks.cycleAlertActive();
+    const std::optional<HintLine> hint = hoverHint(region, reminderText(), alert);
+    if (!hint)
+        return;
+    QLabel* line = (*m_face)[Face::Label16];
+    if (m_face->setText(Face::Label16, hint->text) && hint->visible) {
+        // The shutdown notice may have left another look on the shared line.
+        QPalette p = line->palette();
+        if (p.color(QPalette::WindowText) != QColor(Qt::red)) {
+            p.setColor(QPalette::WindowText, Qt::red);
+            line->setPalette(p);
+        }
+        if (!line->font().bold()) {
+            QFont f = line->font();
+            f.setBold(true);
+            line->setFont(f);
+        }
+    }
+    m_face->setVisible(Face::Label16, hint->visible);
+}
+
+void Form1::setCaptionRows(CaptionRows rows)
+{
+    if (rows == m_captionRows)
+        return; // nothing changes: no repaint while the pointer moves
+    m_captionRows = rows;
+    update(kTitleStrip);
+}
+
+void Form1::closeToNormalMode()
+{
+    // Back to the see-through widget: save, and load again as at start.
+    m_settings.windowMode = kWindowModeNormal;
+    m_captionRows = {};
+    Form_unLoad();
+    m_picture1->hide();
+    m_picture2->hide();
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    Form_Load();
+    if (m_settings.calendarMode == 0) {
+        f2whdx();
+        raise();
+    }
+}
+
+} // namespace tamsel::desk
