@@ -3,8 +3,10 @@
 // unit shadows that switch panels.
 
 #include "desk/start/form1.h"
+#include "desk/start/schedulepanel.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/form2.h"
+#include "desk/widget/settingspanel.h"
 
 #include <QMouseEvent>
 

@@ -11,6 +11,7 @@
 #include "desk/widget/settingspanel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 

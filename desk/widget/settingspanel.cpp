@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QListWidget>
 #include <QScrollBar>
+#include <QTreeView>
 
 namespace tamsel::desk {
 namespace {

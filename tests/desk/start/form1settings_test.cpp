@@ -375,7 +375,10 @@ TEST_F(PanelTest, EverythingSetInThePanelSurvivesAnExitAndAStart)
     // A new start shows the same values in the panel.
     load();
     EXPECT_EQ(panel().Text2_0->text(), QStringLiteral("纪念日"));
-    EXPECT_TRUE(panel().Check1_1->isChecked());
+    EXPECT_TRUE(panel().Checkddg1->isChecked());
+    EXPECT_TRUE(panel().Checkhs2->isChecked());
+    // Saved with the panel open, the start comes back to the widget view.
+    EXPECT_FALSE(panel().Check1_1->isChecked());
     EXPECT_EQ(panel().Combo1->currentText(), QStringLiteral("40"));
     EXPECT_EQ(panel().FlatScrollBar1->value(), 14);
     EXPECT_EQ(panel().Combo2->currentText(), QStringLiteral("宋体"));

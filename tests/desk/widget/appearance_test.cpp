@@ -22,8 +22,9 @@ TEST_P(TextColours, ScrollValueGivesItsStoredColour)
     const ColourCase& c = GetParam();
     EXPECT_EQ(textColourForScroll(c.value), c.colour) << c.value;
     EXPECT_EQ(textColourCaption(c.value), QStringLiteral("界面字体颜色") + QString::number(c.value));
-    if (c.colour)
+    if (c.colour) {
         EXPECT_EQ(scrollForTextColour(*c.colour), c.value);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextColours,
@@ -40,7 +41,8 @@ TEST(TextColours, EveryValueHasItsOwnColour)
         ASSERT_TRUE(textColourForScroll(v)) << v;
         EXPECT_EQ(scrollForTextColour(*textColourForScroll(v)), v);
     }
-    EXPECT_EQ(scrollForTextColour(33023), std::nullopt); // the design orange is not on the bar
+    EXPECT_EQ(scrollForTextColour(33023), 40); // the design orange
+    EXPECT_EQ(scrollForTextColour(0x123456), std::nullopt);
 }
 
 namespace {
@@ -64,8 +66,9 @@ TEST_P(Opacity, RuleOfTheTransparencyList)
     const OpacityCase& c = GetParam();
     const OpacityEffect e = opacityRule(QString::fromUtf8(c.text), c.restore);
     EXPECT_EQ(e.setsAlpha, c.setsAlpha) << c.text;
-    if (c.setsAlpha)
+    if (c.setsAlpha) {
         EXPECT_EQ(e.alpha, c.alpha) << c.text;
+    }
     EXPECT_EQ(e.clamped, c.clamped) << c.text;
     EXPECT_EQ(e.full, c.full) << c.text;
     EXPECT_EQ(e.widgetLosesPicture, c.widgetLoses) << c.text;
