@@ -57,6 +57,12 @@ void PictureChooser::open()
     Dir1->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
         Dir1->hideColumn(column);
+    // The tree reads folders in the background; open the way down to the
+    // chosen folder as its parents arrive.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (m_folder == loaded || m_folder.startsWith(loaded.endsWith(u'/') ? loaded : loaded + u'/'))
+            showFolderInTree();
+    });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid())
@@ -68,14 +74,21 @@ void PictureChooser::open()
 void PictureChooser::openFolder(const QString& folder)
 {
     m_folder = QDir(folder).exists() && !folder.isEmpty() ? QDir::cleanPath(folder) : QDir::homePath();
-    if (m_model != nullptr) {
-        const QModelIndex index = m_model->index(m_folder);
-        const QSignalBlocker block(Dir1->selectionModel());
-        Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
+    showFolderInTree();
     listFolder();
     emit folderChanged(m_folder);
+}
+
+void PictureChooser::showFolderInTree()
+{
+    if (m_model == nullptr)
+        return;
+    const QModelIndex index = m_model->index(m_folder);
+    const QSignalBlocker block(Dir1->selectionModel());
+    Dir1->setCurrentIndex(index);
+    for (QModelIndex up = index; up.isValid(); up = up.parent())
+        Dir1->expand(up);
+    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void PictureChooser::listFolder()

@@ -50,6 +50,7 @@ signals:
 private:
     void preview();
     void listFolder();
+    void showFolderInTree();
 
     QFileSystemModel* m_model = nullptr;
     SlicedFill m_fill;

@@ -101,11 +101,11 @@ void SettingsPanel::placeControls()
     m_chooser->File1->setGeometry(144, 4, 94, 118);
     m_chooser->Image1->setGeometry(4, 126, 136, 90);
     Checkhs2->setGeometry(144, 152, 94, 20);
-    Check1_1->setGeometry(4, 226, 80, 20);
-    Checkddg1->setGeometry(4, 254, 80, 20);
-    Text2_1->setGeometry(88, 254, 70, 20);
-    Checkkj2->setGeometry(4, 292, 72, 20);
-    Checkbk1->setGeometry(78, 292, 72, 20);
+    Check1_1->setGeometry(4, 222, 90, 20);
+    Checkddg1->setGeometry(4, 246, 90, 20);
+    Text2_1->setGeometry(98, 246, 70, 20);
+    Checkbk1->setGeometry(60, 270, 90, 20);
+    Checkkj2->setGeometry(60, 294, 90, 20);
 
     Label20->setGeometry(244, 4, 236, 22);
     FlatScrollBar1->setGeometry(244, 28, 236, 16);
