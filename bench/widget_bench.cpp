@@ -4,6 +4,7 @@
 #include "common/store/settingsstore.h"
 #include "desk/start/form1.h"
 #include "desk/widget/companionfollow.h"
+#include "desk/widget/fontcombo.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/settingspanel.h"
 #include "tests/support/fakes.h"
