@@ -55,6 +55,9 @@ void Form1::mousePressEvent(QMouseEvent* event)
             setCaptionRows(pressedRows(region));
         return;
     }
+    // The unit shadows switch panels on a click; a move would take the release.
+    if (clickedOn(Face::Label10, m_pressAt) || clickedOn(Face::Label11, m_pressAt))
+        return;
     m_follow->frontPressed();
     m_drag.begin(event->globalPosition());
 }
