@@ -10,6 +10,7 @@
 #include "tests/support/fakes.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -189,4 +190,21 @@ TEST_F(DeskWindowsTest, QuietExitSavesButOpensNothing)
     ASSERT_EQ(lines.size(), 14);
     EXPECT_EQ(lines[10].trimmed(), QStringLiteral("255"));
     EXPECT_EQ(lines[7].trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(DeskWindowsTest, WithoutATrayTheWidgetItselfOffersTheMenuAndTheLeftClick)
+{
+    auto windows = started();
+    if (windows->trayAvailable())
+        GTEST_SKIP() << "this display has a notification area";
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
+    QCoreApplication::sendEvent(&windows->form1(), &rightClick);
+    EXPECT_TRUE(windows->trayMenu().isVisible());
+    EXPECT_EQ(windows->trayMenu().actions().size(), 7);
+    windows->trayMenu().hide();
+
+    // A click that does not drag brings the current view back, as the tray's would.
+    windows->form1().companion().move(0, 0);
+    QTest::mouseClick(&windows->form1(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
 }
