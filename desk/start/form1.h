@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -46,8 +45,6 @@ public:
     bool Form_unLoad();
     // The 100 ms tick.
     void Timer1_Timer();
-    // The tray menu's exit: unload once, then end the program.
-    void exitProgram();
 
     DeskSettings& settings() { return m_settings; }
     Schedule& schedule() { return m_schedule; }
@@ -97,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void exportMedia();
@@ -108,7 +106,6 @@ private:
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
-    void onTrayMessage(int code);
     void reportSaveFailure(const QString& what);
     void connectSettingsPanel();
     void connectCompanion();
@@ -129,7 +126,7 @@ private:
     SettingsPanel* m_picture1 = nullptr;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
-    std::unique_ptr<QMenu> m_exitMenu;
+    QPoint m_pressedAt;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;

@@ -48,6 +48,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
     const PointerRegion region = classifyPointer(event->position(), width());
     const bool settingsMode = m_settings.windowMode == kWindowModeSettings;
     m_pressAt = event->position();
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->globalPosition().toPoint();
     m_captionPress = settingsMode && event->button() == Qt::LeftButton && (region.onMinimise || region.onClose);
     if (m_captionPress) {
         // A caption button is pressed, not dragged: it acts on the release.
@@ -64,6 +66,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_hooks.pointerMoved)
+        m_hooks.pointerMoved(); // the tray icon may need putting back
     if (event->buttons() != Qt::NoButton)
         m_drag.follow(event->globalPosition());
     const PointerRegion region = classifyPointer(event->position(), width());
@@ -98,6 +102,10 @@ void Form1::mouseReleaseEvent(QMouseEvent* event)
         Label10_Click();
     else if (!dragged && clickedOn(Face::Label11, event->position()))
         Label11_Click();
+    // A click that did not move the widget acts like the tray's left click
+    // where there is no tray.
+    else if (event->button() == Qt::LeftButton && event->globalPosition().toPoint() == m_pressedAt && m_hooks.clicked)
+        m_hooks.clicked();
 }
 
 void Form1::leaveEvent(QEvent*)
@@ -156,10 +164,11 @@ void Form1::closeToNormalMode()
     m_picture2->hide();
     setAttribute(Qt::WA_TranslucentBackground, true);
     Form_Load();
-    if (m_settings.calendarMode == 0) {
-        f2whdx();
+    f2whdx();
+    if (m_hooks.raiseFrontWindow)
+        m_hooks.raiseFrontWindow();
+    else if (m_settings.calendarMode == 0)
         raise();
-    }
 }
 
 } // namespace tamsel::desk
