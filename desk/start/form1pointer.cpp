@@ -80,7 +80,6 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool dragged = m_drag.active() && (event->position() - m_pressAt).manhattanLength() > 0;
     m_drag.end();
     m_follow->released();
     const PointerRegion region = classifyPointer(event->position(), width());
@@ -98,9 +97,11 @@ void Form1::mouseReleaseEvent(QMouseEvent* event)
             return;
         }
     }
-    if (!dragged && clickedOn(Face::Label10, event->position()))
+    // A press on the unit shadows never starts a move, so press and release
+    // on one of them make a click.
+    if (clickedOn(Face::Label10, event->position()))
         Label10_Click();
-    else if (!dragged && clickedOn(Face::Label11, event->position()))
+    else if (clickedOn(Face::Label11, event->position()))
         Label11_Click();
     // A click that did not move the widget acts like the tray's left click
     // where there is no tray.
