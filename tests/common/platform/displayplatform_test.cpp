@@ -36,6 +36,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"UserChoseOffscreen", {"offscreen", {}, "wayland"}, {}},
                       Case{"EmptyChoiceCountsAsNone", {"", "wayland-0", {}}, kXcb},
                       Case{"BlankChoiceCountsAsNone", {"  ", {}, "wayland"}, kXcb}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace

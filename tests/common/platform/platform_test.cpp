@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"BinWithoutDesktopEntry", "bin", "", false},
                       LayoutCase{"AnotherProgramsEntry", "bin", "tamselhub", false},
                       LayoutCase{"PortableFolderWithEntry", "tamsel", "tamseldesk", false}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
 
 TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
 {

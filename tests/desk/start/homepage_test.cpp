@@ -28,9 +28,10 @@ TEST_P(HomePageAddress, StoredWebOrFileAddressWinsAnythingElseGivesTheHelpPage)
     SettingsStore store(dir_.filePath(QStringLiteral("store")));
     const QString programDir = dir_.filePath(QStringLiteral("program"));
     const QString stored = QString::fromUtf16(GetParam().stored);
-    if (!stored.isNull())
+    if (!stored.isNull()) {
         ASSERT_TRUE(store.setValue(tamsel::kDeskStoreApp, tamsel::desk::kHomePageSection,
                                    tamsel::desk::kHomePageKey, stored));
+    }
     const QString expected = GetParam().kept ? stored.trimmed() : tamsel::helpPageAddress(programDir);
     EXPECT_EQ(homePageAddress(store, programDir), expected);
 }
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"ScriptScheme", u"javascript:alert(1)", false},
                       AddressCase{"OtherScheme", u"smb://server/share", false},
                       AddressCase{"Malformed", u"http://exa mple.org/", false}),
-    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AddressCase>& row) { return std::string(row.param.name); });
 
 TEST(HomePageDefault, IsTheHelpPageInTheProgramDirectory)
 {
