@@ -6,7 +6,7 @@ namespace tamsel {
 
 // The help page that ships inside the program: its features, the contest hot
 // keys and its files, as one HTML page written to the program directory.
-inline const QString kHelpPageFileName = QStringLiteral("说明.html");
+inline const QString kHelpPageFileName = QStringLiteral("help.html");
 
 // Qt resource path of the embedded page.
 QString helpPageResourcePath();

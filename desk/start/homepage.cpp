@@ -12,7 +12,7 @@ QString defaultHomePage(const QString& programDir)
     return helpPageAddress(programDir);
 }
 
-QString homePageAddress(const SettingsStore& store, const QString& programDir)
+QString storedHomePage(const SettingsStore& store, const QString& programDir)
 {
     const QString stored = store.value(kDeskStoreApp, kHomePageSection, kHomePageKey).trimmed();
     const QUrl url(stored, QUrl::StrictMode);

@@ -40,7 +40,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ -f "$icon" ]] || fail "icon ${size}x${size} missing"
   [[ $(identify -format '%wx%h' "$icon") == "${size}x${size}" ]] || fail "icon ${size}x${size} has the wrong size"
 done
-cmp "$root/usr/share/doc/tamsel/说明.html" "$source_dir/desk/media/说明.html" || fail "help page missing"
+cmp "$root/usr/share/doc/tamsel/help.html" "$source_dir/desk/media/help.html" || fail "help page missing"
 
 # --- `cmake --install` lays out the same files under any prefix
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
@@ -59,12 +59,12 @@ env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" XDG_RUNTI
   QT_QPA_PLATFORM=xcb "$root/usr/bin/tamseldesk" >"$scratch/desk.log" 2>&1 &
 pid=$!
 for _ in $(seq 200); do
-  [[ -f "$data/说明.html" && -f "$data/说明.txt" && -f "$data/Data/1.mp3" ]] && break
+  [[ -f "$data/help.html" && -f "$data/说明.txt" && -f "$data/Data/1.mp3" ]] && break
   kill -0 "$pid" 2>/dev/null || { cat "$scratch/desk.log"; fail "tamseldesk exited at start"; }
   sleep 0.1
 done
-[[ -f "$data/说明.html" && -f "$data/Data/1.mp3" ]] || { cat "$scratch/desk.log"; fail "no files in $data"; }
-cmp "$data/说明.html" "$source_dir/desk/media/说明.html" || fail "help page written differently"
+[[ -f "$data/help.html" && -f "$data/Data/1.mp3" ]] || { cat "$scratch/desk.log"; fail "no files in $data"; }
+cmp "$data/help.html" "$source_dir/desk/media/help.html" || fail "help page written differently"
 kill -TERM "$pid"
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "tamseldesk did not end on SIGTERM"

@@ -74,12 +74,15 @@ TEST_F(HelpPageTest, ExportFailsWithoutAFolder)
 
 TEST_F(HelpPageTest, AddressIsAFileUrlOfThePageInTheProgramDirectory)
 {
-    const QUrl url(tamsel::helpPageAddress(dir_.path()), QUrl::StrictMode);
-    ASSERT_TRUE(url.isValid());
+    // A folder name with a blank and Chinese characters travels percent-encoded.
+    const QString programDir = dir_.filePath(QStringLiteral("我的 程序"));
+    const QString address = tamsel::helpPageAddress(programDir);
+    const QUrl url(address, QUrl::StrictMode);
+    ASSERT_TRUE(url.isValid()) << address.toStdString();
     EXPECT_TRUE(url.isLocalFile());
-    EXPECT_EQ(url.toLocalFile(), QDir(dir_.path()).absoluteFilePath(tamsel::kHelpPageFileName));
-    // The Chinese file name travels percent-encoded, as browsers expect.
-    EXPECT_FALSE(tamsel::helpPageAddress(dir_.path()).contains(tamsel::kHelpPageFileName));
+    EXPECT_EQ(url.toLocalFile(), QDir(programDir).absoluteFilePath(tamsel::kHelpPageFileName));
+    EXPECT_FALSE(address.contains(u' '));
+    EXPECT_FALSE(address.contains(QStringLiteral("我的")));
 }
 
 // What the page must tell the user: every contest hot key and every file.
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(HotKeys, HelpPageMentions,
 INSTANTIATE_TEST_SUITE_P(Files, HelpPageMentions,
                          ::testing::Values(u"Mset.txt", u"Data/date.dat", u"Data/thing.dat", u"Data/1.mp3",
                                            u"Data/2.mp3", u"Data/baobao.jpg", u"Data/jmbk.jpg",
-                                           u"比赛&lt;n&gt;.txt", u"总成绩.txt", u"说明.txt",
+                                           u"比赛&lt;n&gt;.txt", u"总成绩.txt", u"说明.txt", u"help.html",
                                            u"~/.local/share/tamseldesk", u"charset=\"utf-8\""));
 
 INSTANTIATE_TEST_SUITE_P(Menu, HelpPageMentions,

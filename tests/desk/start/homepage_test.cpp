@@ -9,7 +9,7 @@
 namespace {
 
 using tamsel::SettingsStore;
-using tamsel::desk::homePageAddress;
+using tamsel::desk::storedHomePage;
 
 struct AddressCase {
     const char* name;
@@ -33,7 +33,7 @@ TEST_P(HomePageAddress, StoredWebOrFileAddressWinsAnythingElseGivesTheHelpPage)
                                    tamsel::desk::kHomePageKey, stored));
     }
     const QString expected = GetParam().kept ? stored.trimmed() : tamsel::helpPageAddress(programDir);
-    EXPECT_EQ(homePageAddress(store, programDir), expected);
+    EXPECT_EQ(storedHomePage(store, programDir), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
