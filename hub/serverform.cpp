@@ -87,6 +87,8 @@ void ServerForm::buildControls()
     Textsk = new QLineEdit(QStringLiteral("0"), this);
     Textsk->setVisible(false);
     Textt = new QLineEdit(QStringLiteral("Text3"), this);
+    // A shared text is passed on whole, however long one read makes it.
+    Textt->setMaxLength(int(TcpLink::kReadBufferBytes));
     Text3 = new QLineEdit(QStringLiteral("1"), this);
     Text3->setVisible(false);
     Check1 = new QCheckBox(QStringLiteral("信息共享"), this);
@@ -287,7 +289,8 @@ void ServerForm::toScreen(const QString& message)
 
 bool ServerForm::screenIdle() const
 {
-    return m_screenPacer->pending() == 0;
+    // Judges' votes do not hold the operator's messages back.
+    return m_screenPacer->queued() == 0;
 }
 
 void ServerForm::setSlotLine(QListWidget* list, int slot, const QString& text)
@@ -518,8 +521,10 @@ void ServerForm::sock_DataArrival()
         case JudgeReply::Kind::Nothing:
             break;
         case JudgeReply::Kind::Vote:
+            // A vote is the judge's current choice: a newer one replaces it
+            // while it waits, so a flooding judge holds one place only.
             if (linked())
-                toScreen(reply.toScreen);
+                m_screenPacer->sendState(DPMsock, i, reply.toScreen, PacedSender::IfDown::Skip);
             break;
         case JudgeReply::Kind::Greeting:
             setSlotLine(List2, i, reply.statusLine);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
@@ -74,6 +75,8 @@ private:
     void applyTextColour();
     void showEventTexts();
     void applyBackground();
+    void applyOwnPicture();
+    void showPanelOutOfFace();
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
@@ -91,12 +94,14 @@ private:
     SettingsPanel* m_picture1 = nullptr;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
+    QPixmap m_ownPicture; // the widget's own background, when it has one
     std::unique_ptr<QMenu> m_exitMenu;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;
     bool m_loaded = false;
     bool m_saveFailureReported = false;
+    bool m_reloadAfterReset = false; // the settings-mode reset has run this start
     int m_loadCount = 0;
 };
 

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -448,6 +449,71 @@ TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
     EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Closed);
     EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Closed);
     EXPECT_TRUE(waitFor([&] { return judge.tcp.state() == TcpLink::State::Closed; }));
+}
+
+// ----- a hostile network -----------------------------------------------------------------
+
+TEST_F(RelayWindow, RegistrationStillWorksAfterADatagramBurst)
+{
+    load();
+    QUdpSocket flood;
+    for (int i = 0; i < 10000; ++i) {
+        flood.writeDatagram(QByteArray::number(i), kLoop, 6999);
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    settle(200);
+    ScriptedJudge judge;
+    EXPECT_TRUE(judge.join());
+}
+
+TEST_F(RelayWindow, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    ScriptedJudge flooder;
+    ScriptedJudge honest;
+    ASSERT_TRUE(flooder.join());
+    ASSERT_TRUE(honest.join());
+    // Two thousand votes, each in a read of its own at the relay.
+    for (int i = 0; i < 2000; ++i) {
+        flooder.tcp.send(ContestLink::agree(QString::number(flooder.number)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    const qsizetype before = screen->reads.size();
+    honest.tcp.send(ContestLink::oppose(QString::number(honest.number)));
+    const QString honestVote = QStringLiteral("@#toupn") + QString::number(honest.number);
+    ASSERT_TRUE(screen->waitForRead(honestVote, 5000));
+    // At most the flooder's one waiting vote (and one on its way) went first.
+    EXPECT_LE(screen->reads.indexOf(honestVote, before) - before, 2);
+
+    for (int i = 0; i < 200; ++i) {
+        flooder.tcp.send(ContestLink::agree(QString::number(flooder.number)));
+        QCoreApplication::processEvents();
+    }
+    const qsizetype beforeName = screen->reads.size();
+    relay->CJTJ->setPlainText(QStringLiteral("张三"));
+    click(relay->Command8);
+    const QString name = ContestLink::speakerName(QStringLiteral("张三"));
+    ASSERT_TRUE(screen->waitForRead(name, 5000));
+    EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 1);
+}
+
+TEST_F(RelayWindow, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
+{
+    load();
+    ScriptedJudge speaker;
+    ScriptedJudge listener;
+    ASSERT_TRUE(speaker.join());
+    ASSERT_TRUE(listener.join());
+    relay->Check1->setChecked(true);
+    const QString text = QString(40000, u'x') + QStringLiteral("末");
+    speaker.tcp.send(text);
+    const auto received = [](const ScriptedJudge& j) { return j.reads.mid(2).join(QString()); };
+    ASSERT_TRUE(waitFor([&] { return received(listener).size() >= text.size(); }, 10000));
+    EXPECT_EQ(received(listener), text);
+    EXPECT_EQ(relay->Textt->text(), text);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QUdpSocket>
 #include "tests/support/eventwait.h"
 
 #include <gtest/gtest.h>
@@ -385,3 +386,67 @@ TEST(LinkNet, AddressesAreDottedText)
 }
 
 } // namespace
+
+TEST(LinkNet, UdpSocketStillHearsAfterABurst)
+{
+    UdpLink relay;
+    ASSERT_TRUE(relay.bind(0, kLoop));
+    int arrivals = 0;
+    bool marker = false;
+    QObject::connect(&relay, &UdpLink::dataArrival, [&](qint64) {
+        ++arrivals;
+        marker = marker || relay.read() == "marker";
+    });
+    // Ten thousand datagrams, with the event loop turning in between so that
+    // reading and arriving interleave the way a real burst does.
+    QUdpSocket flood;
+    for (int i = 0; i < 10000; ++i) {
+        flood.writeDatagram(QByteArray::number(i), kLoop, relay.localPort());
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    settle(200);
+    EXPECT_GT(arrivals, 256); // the burst itself was read past one slice
+    QUdpSocket judge;
+    judge.writeDatagram("marker", kLoop, relay.localPort());
+    EXPECT_TRUE(waitFor([&] { return marker; }, 5000));
+}
+
+TEST(LinkNet, PacedSenderHoldsOneStatePerKeyAfterItsMessages)
+{
+    Screen screen;
+    screen.greet = false;
+    Peer relay;
+    PacedSender pacer;
+    // While the link is down everything waits.
+    for (int i = 0; i < 500; ++i)
+        pacer.sendState(&relay.link, 1, u"@#toupy1-"_s + QString::number(i));
+    pacer.sendState(&relay.link, 2, u"@#toupn2"_s);
+    pacer.send(&relay.link, u"@#name"_s);
+    EXPECT_EQ(pacer.pending(), 3);
+    EXPECT_EQ(pacer.queued(), 1);
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 3; }));
+    settle(50);
+    // The operator's message first, then each judge's latest state in the
+    // order the judges first asked.
+    EXPECT_EQ(screen.reads, (QList<QByteArray>{"@#name", "@#toupy1-499", "@#toupn2"}));
+    EXPECT_EQ(pacer.dropped(), 0);
+}
+
+TEST(LinkNet, PacedSenderDropsAndCountsWhatOverflowsItsLane)
+{
+    TcpLink down;
+    ASSERT_TRUE(down.connectTo(kLoopText, 1, 0)); // connecting: messages wait
+    PacedSender pacer;
+    for (qsizetype i = 0; i < PacedSender::kMaxPending + 25; ++i)
+        pacer.send(&down, u"m"_s, PacedSender::IfDown::Wait);
+    EXPECT_EQ(pacer.pending(), PacedSender::kMaxPending);
+    EXPECT_EQ(pacer.dropped(), 25);
+    for (int key = 0; key < PacedSender::kMaxPending + 3; ++key)
+        pacer.sendState(&down, key, u"s"_s, PacedSender::IfDown::Wait);
+    EXPECT_EQ(pacer.pending(), 2 * PacedSender::kMaxPending);
+    EXPECT_EQ(pacer.dropped(), 28);
+    pacer.clear();
+    EXPECT_EQ(pacer.pending(), 0);
+}
