@@ -34,6 +34,7 @@ constexpr QStringView kServerPort = u"服务器端口";
 constexpr QStringView kLocalPort = u"本地端口";
 
 const QString kNotConnectedSlot = QStringLiteral("未连接...");
+const QString kAcceptPaused = QStringLiteral("系统资源不足：暂停接受评委连接，有空闲时自动恢复");
 
 QFrame* separator(QWidget* parent)
 {
@@ -149,6 +150,7 @@ void ServerForm::buildControls()
     connect(sock, &link::SocketArray::connected, this, &ServerForm::sock_Connect);
     connect(sock, &link::SocketArray::error, this, &ServerForm::sock_Error);
     connect(sock, &link::SocketArray::closed, this, &ServerForm::sock_Close);
+    connect(&(*sock)[0], &TcpLink::acceptPausedChanged, this, &ServerForm::showAcceptPause);
     connect(DPMsock, &TcpLink::dataArrival, this, &ServerForm::DPMsock_DataArrival);
     connect(DPMsock, &TcpLink::connectionRequest, this, &ServerForm::DPMsock_ConnectionRequest);
     // A port box takes effect when the operator leaves it.
@@ -291,6 +293,11 @@ bool ServerForm::screenIdle() const
 {
     // Judges' votes do not hold the operator's messages back.
     return m_screenPacer->queued() == 0;
+}
+
+void ServerForm::showAcceptPause(bool paused)
+{
+    report(&(*sock)[0], paused ? kAcceptPaused : QString());
 }
 
 void ServerForm::setSlotLine(QListWidget* list, int slot, const QString& text)
@@ -489,6 +496,7 @@ void ServerForm::udpsk_DataArrival()
     (*sock)[0].close();
     if (r->listenPort)
         (*sock)[0].listen(*r->listenPort);
+    showAcceptPause((*sock)[0].acceptPaused());
     udpsk->sendTo(judgeAddress, *answerPort, r->answer);
 }
 

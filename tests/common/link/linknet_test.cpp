@@ -10,7 +10,9 @@
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QTcpSocket>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QUdpSocket>
@@ -19,6 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tamsel::link;
 using namespace Qt::StringLiterals;
@@ -449,4 +456,47 @@ TEST(LinkNet, PacedSenderDropsAndCountsWhatOverflowsItsLane)
     EXPECT_EQ(pacer.dropped(), 28);
     pacer.clear();
     EXPECT_EQ(pacer.pending(), 0);
+}
+
+TEST(LinkNet, ListenerOutOfDescriptorsPausesInsteadOfSpinning)
+{
+    TcpLink listener;
+    ASSERT_TRUE(listener.listen(0, kLoop));
+    QList<bool> pauses;
+    QObject::connect(&listener, &TcpLink::acceptPausedChanged, [&](bool paused) { pauses << paused; });
+    TcpLink accepted;
+    QObject::connect(&listener, &TcpLink::connectionRequest, [&](int id) { accepted.accept(id); });
+
+    // Every descriptor but one in use; the client's socket takes that one.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> held;
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+        held.push_back(fd);
+    ASSERT_FALSE(held.empty());
+    ::close(held.back());
+    held.pop_back();
+    QTcpSocket client;
+    client.connectToHost(kLoop, listener.localPort());
+
+    // While no descriptor is free the loop sleeps between tries instead of
+    // waking for the same refused connection again and again.
+    int wakeups = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++wakeups; });
+    settle(500);
+    QObject::disconnect(counting);
+    EXPECT_EQ(pauses, QList<bool>{true});
+    EXPECT_TRUE(listener.acceptPaused());
+    EXPECT_LT(wakeups, 200);
+
+    for (int fd : held)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(waitFor([&] { return accepted.state() == State::Connected; }, 5000));
+    EXPECT_EQ(pauses, (QList<bool>{true, false}));
+    EXPECT_FALSE(listener.acceptPaused());
 }

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace tamsel::text;
 
 TEST(LineFile, SplitsAtEveryKindOfLineEnd)
@@ -47,5 +51,24 @@ TEST(LineFile, AFailedWriteLeavesTheOldFileWhole)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (wrote)
         GTEST_SKIP() << "running with rights that ignore directory permissions";
+    EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
+}
+
+TEST(LineFile, AFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    ASSERT_TRUE(writeGbkLines(path, {QStringLiteral("old")}));
+    // No byte can be written (as on a full disk), whoever runs the test.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool wrote = writeGbkLines(path, {QStringLiteral("new"), QStringLiteral("lines")});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
 }

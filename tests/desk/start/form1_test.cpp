@@ -4,6 +4,7 @@
 #include "desk/start/form1.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
+#include "desk/widget/settingspanel.h"
 #include "desk/widget/widgetface.h"
 #include "tests/support/fakes.h"
 
@@ -301,7 +302,10 @@ TEST_F(Form1Test, SettingsModeResetRunsOnceWhenItsSaveFails)
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.timer1().isActive());
     // Nothing was written: the old file is still there, whole.
-    EXPECT_EQ(text::readGbkLines(path("Mset.txt"))->at(10), QStringLiteral(" 16711680 "));
+    const auto lines = text::readGbkLines(path("Mset.txt"));
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), kMsetLineCount) << bytes("Mset.txt").toStdString();
+    EXPECT_EQ(lines->at(10), QStringLiteral(" 16711680 "));
 }
 
 class StoredWindowMode : public Form1Test, public ::testing::WithParamInterface<const char*> { };
