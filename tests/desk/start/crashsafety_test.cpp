@@ -1,7 +1,9 @@
 // Kills a process at random moments while it saves the widget's files in a
-// loop (the functions of the unload step) and checks that every file is
-// always one whole version, never a mix or a truncation. The number of kills
-// comes from TAMSEL_CRASH_KILLS (1000 when unset).
+// loop (the functions of the unload step, switching between two versions)
+// and checks that every file is always one whole version, never a mix or a
+// truncation. The number of kills comes from TAMSEL_CRASH_KILLS (1000 when
+// unset). The saver is a forked copy of this process: no start-up cost, so a
+// thousand kills take seconds.
 
 #include "common/store/settingsstore.h"
 #include "desk/start/desksettings.h"
@@ -10,11 +12,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <csignal>
 #include <thread>
 
@@ -51,6 +59,27 @@ VersionBytes bytesOfVersion(int which)
         bytesOf(dir.filePath(QStringLiteral("Data/thing.dat")))};
 }
 
+// One round of the unload step's saves.
+void saveRound(const test::SavedVersion& v, const QString& dir, SettingsStore& store)
+{
+    saveMset(v.settings, dir);
+    writeStoreEntries(v.settings, store);
+    saveSchedule(v.schedule, dir);
+}
+
+// Saves both versions in turn until killed; writes one byte to `ready`
+// as it starts.
+[[noreturn]] void saveForever(const QString& dir, const QString& storeDir, int ready)
+{
+    SettingsStore store(storeDir);
+    const test::SavedVersion versions[2] = {test::savedVersion(0), test::savedVersion(1)};
+    const char one = 1;
+    [[maybe_unused]] const auto n = ::write(ready, &one, 1);
+    ::close(ready);
+    for (long round = 1;; ++round)
+        saveRound(versions[round % 2], dir, store);
+}
+
 } // namespace
 
 TEST(CrashSafety, EveryFileIsOneWholeVersionAfterAKillMidSave)
@@ -59,18 +88,35 @@ TEST(CrashSafety, EveryFileIsOneWholeVersionAfterAKillMidSave)
     const DeskSettings settings[2] = {test::savedVersion(0).settings, test::savedVersion(1).settings};
     QTemporaryDir dir;
     QTemporaryDir storeDir;
+    // The files exist before the first kill; the kills fall anywhere within
+    // a round, however long a round takes on this machine.
+    const auto started = std::chrono::steady_clock::now();
+    {
+        SettingsStore store(storeDir.path());
+        saveRound(test::savedVersion(1), dir.path(), store);
+        saveRound(test::savedVersion(0), dir.path(), store);
+    }
+    const auto round = std::max<std::int64_t>(
+        1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() / 2);
     const int kills = killCount();
-    int killedMidRun = 0;
     for (int i = 0; i < kills; ++i) {
-        QProcess saver;
-        saver.start(QStringLiteral(TAMSEL_SAVE_LOOP), {dir.path(), storeDir.path()});
-        ASSERT_TRUE(saver.waitForStarted(5000));
-        ASSERT_TRUE(saver.waitForReadyRead(10000)) << "kill " << i;
-        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(20000)));
-        if (saver.state() == QProcess::Running)
-            ++killedMidRun;
-        ::kill(pid_t(saver.processId()), SIGKILL);
-        ASSERT_TRUE(saver.waitForFinished(5000));
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            ::close(pipeFds[0]);
+            saveForever(dir.path(), storeDir.path(), pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1) << "kill " << i;
+        ::close(pipeFds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(qint64(round * 3 / 2))));
+        int status = 0;
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << i;
 
         const QByteArray mset = bytesOf(dir.filePath(QStringLiteral("Mset.txt")));
         const QByteArray dates = bytesOf(dir.filePath(QStringLiteral("Data/date.dat")));
@@ -92,6 +138,5 @@ TEST(CrashSafety, EveryFileIsOneWholeVersionAfterAKillMidSave)
         ASSERT_TRUE(read.timedShutdown == settings[0].timedShutdown || read.timedShutdown == settings[1].timedShutdown);
         ASSERT_FALSE(QFile::exists(store.filePath(kDeskStoreApp) + QStringLiteral(".damaged"))) << "kill " << i;
     }
-    EXPECT_GT(killedMidRun, kills / 2);
-    std::printf("%d kills while saving, %d of them mid-run\n", kills, killedMidRun);
+    std::printf("%d kills while saving (a round takes %lld us)\n", kills, static_cast<long long>(round));
 }
