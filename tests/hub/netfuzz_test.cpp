@@ -141,7 +141,8 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
     const quint32 seed = QRandomGenerator::global()->generate();
     std::printf("net fuzz seed %u\n", seed);
     Hostile hostile(seed);
-    hostile.round(contest.relay(), 100); // warm-up: caches, slots, buffers
+    // Warm-up: slots, buffers and the allocator's pools reach their size.
+    hostile.round(contest.relay(), 300);
     const int descriptorsBefore = openDescriptors();
     const qint64 residentBefore = residentBytes();
     hostile.round(contest.relay(), 1000);

@@ -9,6 +9,7 @@
 #include "desk/start/desksettings.h"
 #include "desk/start/schedule.h"
 #include "tests/desk/start/saveversions.h"
+#include "tests/support/memorydir.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ struct VersionBytes {
 
 VersionBytes bytesOfVersion(int which)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(test::memoryTempTemplate());
     const test::SavedVersion v = test::savedVersion(which);
     EXPECT_TRUE(saveMset(v.settings, dir.path()));
     EXPECT_TRUE(saveSchedule(v.schedule, dir.path()));
@@ -86,8 +87,8 @@ TEST(CrashSafety, EveryFileIsOneWholeVersionAfterAKillMidSave)
 {
     const VersionBytes versions[2] = {bytesOfVersion(0), bytesOfVersion(1)};
     const DeskSettings settings[2] = {test::savedVersion(0).settings, test::savedVersion(1).settings};
-    QTemporaryDir dir;
-    QTemporaryDir storeDir;
+    QTemporaryDir dir(test::memoryTempTemplate());
+    QTemporaryDir storeDir(test::memoryTempTemplate());
     // The files exist before the first kill; the kills fall anywhere within
     // a round, however long a round takes on this machine.
     const auto started = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "desk/start/form1.h"
 #include "desk/start/schedule.h"
 #include "tests/support/fakes.h"
+#include "tests/support/memorydir.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,8 +219,8 @@ TEST(FileFuzz, LoadAndUnloadSurviveAnyFiles)
 {
     test::FakeServices fakes;
     fakes.clock.set(QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
-    QTemporaryDir dir;
-    QTemporaryDir storeDir;
+    QTemporaryDir dir(test::memoryTempTemplate());
+    QTemporaryDir storeDir(test::memoryTempTemplate());
     QDir(dir.path()).mkpath(QStringLiteral("Data"));
     const QString msetPath = dir.filePath(QStringLiteral("Mset.txt"));
     const QString datePath = dir.filePath(QStringLiteral("Data/date.dat"));
