@@ -8,6 +8,7 @@
 #include "common/link/udplink.h"
 #include "hub/serverform.h"
 #include "tests/hub/netharness.h"
+#include "tests/support/datagramflood.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -456,15 +456,14 @@ TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
 TEST_F(RelayWindow, RegistrationStillWorksAfterADatagramBurst)
 {
     load();
-    QUdpSocket flood;
-    for (int i = 0; i < 10000; ++i) {
-        flood.writeDatagram(QByteArray::number(i), kLoop, 6999);
-        if (i % 50 == 0)
-            QCoreApplication::processEvents();
+    // A few bursts: whether one leaves the socket deaf depends on how
+    // reading and arriving interleave.
+    for (int burst = 0; burst < 4; ++burst) {
+        ASSERT_TRUE(floodDatagrams(6999, 10000));
+        settle(100);
+        ScriptedJudge judge;
+        ASSERT_TRUE(judge.join()) << "after burst " << burst;
     }
-    settle(200);
-    ScriptedJudge judge;
-    EXPECT_TRUE(judge.join());
 }
 
 TEST_F(RelayWindow, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QUdpSocket>
+#include "tests/support/datagramflood.h"
 #include "tests/support/eventwait.h"
 
 #include <gtest/gtest.h>
@@ -404,14 +405,7 @@ TEST(LinkNet, UdpSocketStillHearsAfterABurst)
         ++arrivals;
         marker = marker || relay.read() == "marker";
     });
-    // Ten thousand datagrams, with the event loop turning in between so that
-    // reading and arriving interleave the way a real burst does.
-    QUdpSocket flood;
-    for (int i = 0; i < 10000; ++i) {
-        flood.writeDatagram(QByteArray::number(i), kLoop, relay.localPort());
-        if (i % 50 == 0)
-            QCoreApplication::processEvents();
-    }
+    EXPECT_TRUE(tamsel::test::floodDatagrams(relay.localPort(), 10000));
     settle(200);
     EXPECT_GT(arrivals, 256); // the burst itself was read past one slice
     QUdpSocket judge;
