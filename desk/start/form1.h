@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
-#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,8 +41,6 @@ public:
     bool Form_unLoad();
     // The 100 ms tick.
     void Timer1_Timer();
-    // The tray menu's exit: unload once, then end the program.
-    void exitProgram();
 
     DeskSettings& settings() { return m_settings; }
     Schedule& schedule() { return m_schedule; }
@@ -67,6 +64,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void exportMedia();
@@ -80,7 +81,6 @@ private:
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
-    void onTrayMessage(int code);
     void reportSaveFailure(const QString& what);
 
     QString m_programDir;
@@ -95,7 +95,7 @@ private:
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
     QPixmap m_ownPicture; // the widget's own background, when it has one
-    std::unique_ptr<QMenu> m_exitMenu;
+    QPoint m_pressedAt;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;
