@@ -1,13 +1,11 @@
 #include "common/text/linefile.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 
 using namespace tamsel::text;
 
@@ -59,16 +57,11 @@ TEST(LineFile, AFullDiskLeavesTheOldFileWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
     ASSERT_TRUE(writeGbkLines(path, {QStringLiteral("old")}));
-    // No byte can be written (as on a full disk), whoever runs the test.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-    const bool wrote = writeGbkLines(path, {QStringLiteral("new"), QStringLiteral("lines")});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool wrote = false;
+    {
+        const tamsel::test::FullDisk full;
+        wrote = writeGbkLines(path, {QStringLiteral("new"), QStringLiteral("lines")});
+    }
     EXPECT_FALSE(wrote);
     EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
 }

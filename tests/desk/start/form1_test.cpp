@@ -7,15 +7,13 @@
 #include "desk/widget/settingspanel.h"
 #include "desk/widget/widgetface.h"
 #include "tests/support/fakes.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -247,44 +245,12 @@ TEST_F(Form1Test, SettingsModeShowsOnePanelAndIsSavedAsSuch)
     EXPECT_EQ(text::readGbkLines(path("Mset.txt"))->at(10), QStringLiteral(" 16711680 "));
 }
 
-namespace {
-
-// Every file write of this process fails while it lives (a full disk, as
-// far as the program can tell), also for root, who ignores permissions.
-class WritesFail {
-public:
-    WritesFail()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = m_saved;
-        none.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~WritesFail() { lift(); }
-    void lift()
-    {
-        if (m_lifted)
-            return;
-        m_lifted = true;
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_lifted = false;
-};
-
-} // namespace
-
 TEST_F(Form1Test, SettingsModeResetRunsOnceWhenItsSaveFails)
 {
     DeskSettings s;
     s.windowMode = kWindowModeSettings;
     ASSERT_TRUE(saveMset(s, dir.path()));
-    std::optional<WritesFail> full(std::in_place);
+    std::optional<test::FullDisk> full(std::in_place);
     int passes = 0;
     DeskHooks hooks;
     // Each pass through the reset captions the menu; should it start over
