@@ -34,6 +34,7 @@ constexpr QStringView kServerPort = u"服务器端口";
 constexpr QStringView kLocalPort = u"本地端口";
 
 const QString kNotConnectedSlot = QStringLiteral("未连接...");
+const QString kAcceptPaused = QStringLiteral("系统资源不足：暂停接受评委连接，有空闲时自动恢复");
 
 QFrame* separator(QWidget* parent)
 {
@@ -87,6 +88,8 @@ void ServerForm::buildControls()
     Textsk = new QLineEdit(QStringLiteral("0"), this);
     Textsk->setVisible(false);
     Textt = new QLineEdit(QStringLiteral("Text3"), this);
+    // A shared text is passed on whole, however long one read makes it.
+    Textt->setMaxLength(int(TcpLink::kReadBufferBytes));
     Text3 = new QLineEdit(QStringLiteral("1"), this);
     Text3->setVisible(false);
     Check1 = new QCheckBox(QStringLiteral("信息共享"), this);
@@ -147,6 +150,7 @@ void ServerForm::buildControls()
     connect(sock, &link::SocketArray::connected, this, &ServerForm::sock_Connect);
     connect(sock, &link::SocketArray::error, this, &ServerForm::sock_Error);
     connect(sock, &link::SocketArray::closed, this, &ServerForm::sock_Close);
+    connect(&(*sock)[0], &TcpLink::acceptPausedChanged, this, &ServerForm::showAcceptPause);
     connect(DPMsock, &TcpLink::dataArrival, this, &ServerForm::DPMsock_DataArrival);
     connect(DPMsock, &TcpLink::connectionRequest, this, &ServerForm::DPMsock_ConnectionRequest);
     // A port box takes effect when the operator leaves it.
@@ -287,7 +291,13 @@ void ServerForm::toScreen(const QString& message)
 
 bool ServerForm::screenIdle() const
 {
-    return m_screenPacer->pending() == 0;
+    // Judges' votes do not hold the operator's messages back.
+    return m_screenPacer->queued() == 0;
+}
+
+void ServerForm::showAcceptPause(bool paused)
+{
+    report(&(*sock)[0], paused ? kAcceptPaused : QString());
 }
 
 void ServerForm::setSlotLine(QListWidget* list, int slot, const QString& text)
@@ -486,6 +496,7 @@ void ServerForm::udpsk_DataArrival()
     (*sock)[0].close();
     if (r->listenPort)
         (*sock)[0].listen(*r->listenPort);
+    showAcceptPause((*sock)[0].acceptPaused());
     udpsk->sendTo(judgeAddress, *answerPort, r->answer);
 }
 
@@ -518,8 +529,10 @@ void ServerForm::sock_DataArrival()
         case JudgeReply::Kind::Nothing:
             break;
         case JudgeReply::Kind::Vote:
+            // A vote is the judge's current choice: a newer one replaces it
+            // while it waits, so a flooding judge holds one place only.
             if (linked())
-                toScreen(reply.toScreen);
+                m_screenPacer->sendState(DPMsock, i, reply.toScreen, PacedSender::IfDown::Skip);
             break;
         case JudgeReply::Kind::Greeting:
             setSlotLine(List2, i, reply.statusLine);

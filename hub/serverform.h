@@ -116,6 +116,8 @@ private:
     // two of them (two judges' votes at once) never reach it in one read.
     void toScreen(const QString& message);
     bool screenIdle() const;
+    // The judge listener waits for a free descriptor: the status line says so.
+    void showAcceptPause(bool paused);
     void setSlotLine(QListWidget* list, int slot, const QString& text);
     // A box's problem stands in the status line until the box is used
     // successfully.

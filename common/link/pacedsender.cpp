@@ -1,5 +1,7 @@
 #include "common/link/pacedsender.h"
 
+#include <algorithm>
+
 namespace tamsel::link {
 
 PacedSender::PacedSender(QObject* parent, int intervalMs)
@@ -11,9 +13,18 @@ PacedSender::PacedSender(QObject* parent, int intervalMs)
     connect(&m_timer, &QTimer::timeout, this, &PacedSender::pump);
 }
 
+void PacedSender::enqueue(Item item)
+{
+    if (qsizetype(m_queue.size()) >= kMaxPending) {
+        ++m_dropped;
+        return;
+    }
+    m_queue.push_back(std::move(item));
+}
+
 void PacedSender::send(TcpLink* link, const QString& message, IfDown ifDown)
 {
-    m_queue.push_back({link, message, ifDown});
+    enqueue({link, message, ifDown});
     if (!m_timer.isActive())
         pump();
 }
@@ -21,7 +32,20 @@ void PacedSender::send(TcpLink* link, const QString& message, IfDown ifDown)
 void PacedSender::send(TcpLink* link, const QStringList& messages, IfDown ifDown)
 {
     for (const QString& m : messages)
-        m_queue.push_back({link, m, ifDown});
+        enqueue({link, m, ifDown});
+    if (!m_timer.isActive())
+        pump();
+}
+
+void PacedSender::sendState(TcpLink* link, int key, const QString& message, IfDown ifDown)
+{
+    const auto same = std::find_if(m_states.begin(), m_states.end(), [key](const Item& i) { return i.key == key; });
+    if (same != m_states.end())
+        *same = {link, message, ifDown, key};
+    else if (qsizetype(m_states.size()) >= kMaxPending)
+        ++m_dropped;
+    else
+        m_states.push_back({link, message, ifDown, key});
     if (!m_timer.isActive())
         pump();
 }
@@ -29,6 +53,16 @@ void PacedSender::send(TcpLink* link, const QStringList& messages, IfDown ifDown
 void PacedSender::clear()
 {
     m_queue.clear();
+    m_states.clear();
+}
+
+std::deque<PacedSender::Item>* PacedSender::nextLane()
+{
+    if (!m_queue.empty())
+        return &m_queue;
+    if (!m_states.empty())
+        return &m_states;
+    return nullptr;
 }
 
 void PacedSender::pump()
@@ -39,26 +73,26 @@ void PacedSender::pump()
         m_timer.start(int(m_intervalMs - m_sinceSend.elapsed()));
         return;
     }
-    while (!m_queue.empty()) {
-        Item& head = m_queue.front();
+    while (std::deque<Item>* lane = nextLane()) {
+        Item& head = lane->front();
         if (!head.link || head.link->state() != TcpLink::State::Connected) {
             if (head.link && head.ifDown == IfDown::Wait) {
                 m_timer.start(m_intervalMs);
                 return;
             }
-            m_queue.pop_front();
+            lane->pop_front();
             continue;
         }
         const QPointer<TcpLink> link = head.link;
         const QString message = std::move(head.message);
-        m_queue.pop_front();
+        lane->pop_front();
         link->send(message); // a failed send loses the message; nothing is retried
         m_sinceSend.start();
-        const bool more = !m_queue.empty();
+        const bool more = pending() > 0;
         if (more)
             m_timer.start(m_intervalMs);
         emit sent(message);
-        if (!more && m_queue.empty())
+        if (!more && pending() == 0)
             emit finished();
         return;
     }

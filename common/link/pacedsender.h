@@ -25,6 +25,13 @@ namespace tamsel::link {
 //   pacer.send(&dpm, ContestLink::scoreList(box), PacedSender::IfDown::Wait);
 // A judge text to every judge slot (a slot that cannot take it is skipped):
 //   for (int i = 1; i <= sock.highest(); ++i) pacer.send(&sock[i], text, PacedSender::IfDown::Skip);
+// A judge's vote, a state that a newer vote of the same judge replaces:
+//   pacer.sendState(&dpm, judgeSlot, ContestLink::vote(...), PacedSender::IfDown::Skip);
+//
+// Fairness under a flood: messages queued with send() go out before any
+// state, each key holds at most one waiting state (in the place its first
+// one took), and at most kMaxPending messages wait in each lane; beyond
+// that new ones are dropped and counted.
 class PacedSender : public QObject {
     Q_OBJECT
 public:
@@ -36,12 +43,21 @@ public:
 
     explicit PacedSender(QObject* parent = nullptr, int intervalMs = ContestLink::kPacingMs);
 
+    static constexpr qsizetype kMaxPending = 1000;
+
     void send(TcpLink* link, const QString& message, IfDown ifDown = IfDown::Wait);
     void send(TcpLink* link, const QStringList& messages, IfDown ifDown = IfDown::Wait);
+    // Queues a state under `key`, or replaces the state of that key still
+    // waiting; it goes out after every message queued with send().
+    void sendState(TcpLink* link, int key, const QString& message, IfDown ifDown = IfDown::Wait);
 
     // Drops every message not sent yet.
     void clear();
-    qsizetype pending() const { return qsizetype(m_queue.size()); }
+    qsizetype pending() const { return qsizetype(m_queue.size() + m_states.size()); }
+    // Waiting messages queued with send(), the states left out.
+    qsizetype queued() const { return qsizetype(m_queue.size()); }
+    // Messages refused because their lane was full, since construction.
+    qint64 dropped() const { return m_dropped; }
     int intervalMs() const { return m_intervalMs; }
 
 signals:
@@ -53,10 +69,15 @@ private:
         QPointer<TcpLink> link;
         QString message;
         IfDown ifDown;
+        int key = 0;
     };
+    void enqueue(Item item);
     void pump();
+    std::deque<Item>* nextLane();
 
-    std::deque<Item> m_queue;
+    std::deque<Item> m_queue;  // in order, ahead of the states
+    std::deque<Item> m_states; // one per key
+    qint64 m_dropped = 0;
     QTimer m_timer;
     QElapsedTimer m_sinceSend;
     int m_intervalMs;

@@ -3,10 +3,15 @@
 #include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
 
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 #include <map>
 
@@ -73,18 +78,58 @@ bool TcpLink::listen(quint16 localPort, const QHostAddress& address)
     }
     m_server = server;
     m_localPort = server->serverPort();
-    connect(server, &QTcpServer::newConnection, this, &TcpLink::onNewConnection);
+    // Connections are taken here rather than by the server: out of
+    // descriptors, its accept loop would retry at full speed for as long as
+    // the shortage lasts. Ours pauses instead.
+    server->pauseAccepting();
+    m_acceptNotifier = new QSocketNotifier(server->socketDescriptor(), QSocketNotifier::Read, server);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &TcpLink::acceptPending);
+    m_acceptRetry = new QTimer(server);
+    m_acceptRetry->setSingleShot(true);
+    m_acceptRetry->setInterval(kAcceptRetryMs);
+    connect(m_acceptRetry, &QTimer::timeout, this, [this] {
+        if (m_acceptNotifier)
+            m_acceptNotifier->setEnabled(true);
+        acceptPending();
+    });
     return true;
 }
 
-void TcpLink::onNewConnection()
+void TcpLink::pauseAccepting()
+{
+    m_acceptNotifier->setEnabled(false);
+    m_acceptRetry->start();
+    if (!m_acceptPaused) {
+        m_acceptPaused = true;
+        emit acceptPausedChanged(true);
+    }
+}
+
+void TcpLink::acceptPending()
 {
     const QPointer<QTcpServer> server = m_server;
     const QPointer<TcpLink> self = this;
-    while (server && server->hasPendingConnections()) {
-        QTcpSocket* socket = server->nextPendingConnection();
-        if (!socket)
+    for (int taken = 0; taken < kAcceptsPerWake && server && m_acceptNotifier; ++taken) {
+        const int fd = ::accept4(int(server->socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue; // that peer gave up; others may wait
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting();
             break;
+        }
+        if (m_acceptPaused) {
+            m_acceptPaused = false;
+            emit acceptPausedChanged(false);
+            if (!self || m_server != server)
+                break;
+        }
+        auto* socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         // Ours until accepted, whatever the handler does with the listener.
         socket->setParent(nullptr);
         const int id = nextRequestId();
@@ -207,6 +252,7 @@ QString TcpLink::readText()
 
 void TcpLink::close()
 {
+    m_acceptPaused = false;
     if (m_server) {
         QTcpServer* server = m_server;
         m_server = nullptr;

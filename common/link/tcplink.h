@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace tamsel::link {
 
@@ -41,6 +43,10 @@ public:
     static constexpr qint64 kReadBufferBytes = 1 << 20;
     // Unsent bytes at which send() refuses more (a peer that stopped reading).
     static constexpr qint64 kMaxUnsentBytes = 1 << 20;
+    // Out of descriptors, a listener tries again this often.
+    static constexpr int kAcceptRetryMs = 200;
+    // Connections taken per wake-up; more wait for the next one.
+    static constexpr int kAcceptsPerWake = 64;
 
     explicit TcpLink(QObject* parent = nullptr);
     ~TcpLink() override;
@@ -82,19 +88,29 @@ public:
     QString peerAddress() const; // dotted, empty when not connected
     QAbstractSocket::SocketError lastError() const { return m_lastError; }
 
+    // Listening, but not taking connections until a file descriptor is free
+    // again (they wait in the system's backlog meanwhile).
+    bool acceptPaused() const { return m_acceptPaused; }
+
 signals:
     void connectionRequest(int requestId); // listening: a peer wants to connect
+    // Listening: accepting stopped for want of descriptors, or started again.
+    void acceptPausedChanged(bool paused);
     void dataArrival(qint64 bytesTotal);   // connected: bytes are waiting to be read
     void connected();                      // connectTo succeeded
     void closed();                         // the peer closed the connection
     void error(int code, const QString& description); // code: QAbstractSocket::SocketError
 
 private:
-    void onNewConnection();
+    void acceptPending();
+    void pauseAccepting();
     void adopt(QTcpSocket* socket);
     void onSocketError(QAbstractSocket::SocketError e);
 
     QPointer<QTcpServer> m_server;
+    QPointer<QSocketNotifier> m_acceptNotifier;
+    QPointer<QTimer> m_acceptRetry;
+    bool m_acceptPaused = false;
     QPointer<QTcpSocket> m_socket;
     quint16 m_localPort = 0;
     quint16 m_remotePort = 0;

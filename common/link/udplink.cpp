@@ -5,7 +5,6 @@
 
 #include <QNetworkDatagram>
 #include <QPointer>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <utility>
@@ -49,11 +48,15 @@ bool UdpLink::open(const QHostAddress& address)
 
 void UdpLink::onReadyRead()
 {
-    // A burst is handled in slices so that a flood cannot hold the UI thread.
-    constexpr int kSlice = 256;
+    // Everything pending is taken here, up to a cap so that a flood cannot
+    // hold the UI thread. Each read re-enables the socket's notifier, so
+    // datagrams still waiting after the cap raise readyRead again by
+    // themselves; a deferred continuation that empties the queue between
+    // notifications would leave the socket unwatched for good.
+    constexpr int kReadsPerCall = 1024;
     const QPointer<UdpLink> self = this;
     QUdpSocket* const socket = m_socket;
-    for (int i = 0; i < kSlice; ++i) {
+    for (int i = 0; i < kReadsPerCall; ++i) {
         if (!self || m_socket != socket || !socket->hasPendingDatagrams())
             return;
         const QNetworkDatagram d = socket->receiveDatagram();
@@ -62,8 +65,6 @@ void UdpLink::onReadyRead()
         m_senderPort = quint16(d.senderPort());
         emit dataArrival(m_datagram.size());
     }
-    if (self && m_socket == socket && socket->hasPendingDatagrams())
-        QTimer::singleShot(0, socket, [this] { onReadyRead(); });
 }
 
 bool UdpLink::sendTo(const QString& host, quint16 port, const QString& text)

@@ -141,6 +141,10 @@ bool matches(const QString& stored, const QString& answer)
     if (parse(stored, parsed))
         return constantTimeEqual(
             pbkdf2HmacSha256(answer.toUtf8(), parsed.salt, parsed.iterations, kHashBytes), parsed.hash);
+    // A damaged digest is no password at all: whoever can type the stored
+    // text must not get in by it.
+    if (stored.startsWith(kPrefix))
+        return false;
     // Clear text from an earlier version: compare fixed-size hashes so that
     // neither the length nor the first difference shows in the time taken.
     return constantTimeEqual(QCryptographicHash::hash(stored.toUtf8(), QCryptographicHash::Sha256),

@@ -22,8 +22,9 @@ QString makeDigest(const QString& password, int iterations = kDefaultIterations)
 // True when the text is a digest this build can check.
 bool isDigest(const QString& stored);
 
-// Checks an answer against a stored digest; a stored value that is not a
-// digest is clear text from an earlier version and is compared as such.
+// Checks an answer against a stored digest; a stored value without the
+// digest's prefix is clear text from an earlier version and is compared as
+// such, one with the prefix that does not parse matches nothing.
 // An empty stored value matches nothing. The comparison takes the same time
 // wherever the first difference lies.
 bool matches(const QString& stored, const QString& answer);

@@ -31,6 +31,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 namespace tamsel::desk {
 namespace {
@@ -93,6 +94,16 @@ void Form1::Form_Load()
 
     readStoreEntries(m_settings, m_store);
     loadMset(m_settings, m_programDir);
+    if (std::exchange(m_reloadAfterReset, false)) {
+        // The reset below holds for this start even when its save failed;
+        // reading the old files again would start it over and over.
+        m_settings.windowMode = kWindowModeNormal;
+        m_settings.calendarMode = 0;
+    }
+    // Only the settings mode is special: any other stored value shows the
+    // widget as normal and is written back as such.
+    if (m_settings.windowMode != kWindowModeSettings)
+        m_settings.windowMode = kWindowModeNormal;
     if (m_hooks.applyCalendarSettings)
         m_hooks.applyCalendarSettings(m_settings);
 
@@ -103,6 +114,7 @@ void Form1::Form_Load()
     addTrayIcon();
     loadBorderPicture();
     applyBackground();
+    applyOwnPicture();
 
     m_schedule = loadSchedule(m_programDir);
     m_picture2->refresh();
@@ -133,7 +145,7 @@ void Form1::Form_Load()
 
     if (!reminderText().isEmpty()) {
         show();
-        showPanel(true);
+        showPanelOutOfFace();
     }
 
     if (m_settings.calendarMode == 0 && m_settings.windowMode == kWindowModeNormal) {
@@ -157,6 +169,7 @@ void Form1::Form_Load()
         m_settings.windowMode = kWindowModeNormal;
         m_settings.calendarMode = 0;
         Form_unLoad();
+        m_reloadAfterReset = true;
         Form_Load();
         return;
     }
@@ -268,6 +281,16 @@ void Form1::applyBackground()
     m_picture2->setBackground(picture);
 }
 
+void Form1::applyOwnPicture()
+{
+    // The widget shows a picture of its own at full opacity, and always
+    // when the built-in background is restored (it then keeps its design
+    // picture); otherwise the desktop shows through around the text.
+    const bool own = m_settings.restoreBackground == 1 || m_settings.opacityNumber() == 100;
+    m_ownPicture = own ? m_form2->picture() : QPixmap();
+    update();
+}
+
 void Form1::loadBorderPicture()
 {
     m_image3 = builtInFrameSkin();
@@ -294,6 +317,18 @@ void Form1::showPanel(bool schedule)
     shown->raise();
     if (m_hooks.showPanel)
         m_hooks.showPanel(schedule);
+}
+
+void Form1::showPanelOutOfFace()
+{
+    // A reminder at start opens the schedule panel, but in normal mode it
+    // waits below the widget's face: the countdown stays in view and the
+    // tray menu's commands bring the panel up.
+    m_picture1->hide();
+    m_picture2->move(4, height());
+    m_picture2->show();
+    if (m_hooks.showPanel)
+        m_hooks.showPanel(true);
 }
 
 void Form1::enterSettingsMode(bool schedulePanel)
@@ -338,9 +373,12 @@ void Form1::applyTextColour()
 {
     if (m_settings.textColour.isEmpty())
         return;
-    const qint64 colour = text::leadingInteger(m_settings.textColour);
+    // A text that is no colour leaves the design colours.
+    const std::optional<qint64> colour = storedColourFromText(m_settings.textColour);
+    if (!colour)
+        return;
     // Text in the key colour is see-through, like the background around it.
-    m_face->setTextColour(colour == kKeyColour ? QColor(Qt::transparent) : fromStoredColour(colour));
+    m_face->setTextColour(*colour == kKeyColour ? QColor(Qt::transparent) : fromStoredColour(*colour));
 }
 
 void Form1::showEventTexts()

@@ -103,6 +103,8 @@ private:
     void applyTextColour();
     void showEventTexts();
     void applyBackground();
+    void applyOwnPicture();
+    void showPanelOutOfFace();
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
@@ -126,16 +128,17 @@ private:
     SettingsPanel* m_picture1 = nullptr;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
+    QPixmap m_ownPicture; // the widget's own background, when it has one
     QPoint m_pressedAt;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;
     bool m_loaded = false;
     bool m_saveFailureReported = false;
+    bool m_reloadAfterReset = false; // the settings-mode reset has run this start
     int m_loadCount = 0;
     CompanionFollow* m_follow = nullptr;
     WindowDrag m_drag{*this};
-    QPixmap m_ownPicture;
     CaptionRows m_captionRows;
     QPointF m_pressAt;
     bool m_captionPress = false;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "common/text/numbers.h"
+
 #include <QColor>
+#include <QStringView>
+
+#include <optional>
 
 namespace tamsel::desk {
 
@@ -8,6 +13,16 @@ namespace tamsel::desk {
 inline QColor fromStoredColour(qint64 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// A stored colour text that holds a 24-bit colour number; anything else
+// (letters, a negative number, more than 24 bits) is no colour at all.
+inline std::optional<qint64> storedColourFromText(QStringView text)
+{
+    const auto v = text::parseInt32(text);
+    if (!v || *v < 0 || *v > 0xFFFFFF)
+        return std::nullopt;
+    return *v;
 }
 
 inline qint64 toStoredColour(const QColor& c)

@@ -8,6 +8,7 @@
 #include "common/link/udplink.h"
 #include "hub/serverform.h"
 #include "tests/hub/netharness.h"
+#include "tests/support/datagramflood.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -448,6 +449,70 @@ TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
     EXPECT_EQ(relay->udpsk->state(), UdpLink::State::Closed);
     EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Closed);
     EXPECT_TRUE(waitFor([&] { return judge.tcp.state() == TcpLink::State::Closed; }));
+}
+
+// ----- a hostile network -----------------------------------------------------------------
+
+TEST_F(RelayWindow, RegistrationStillWorksAfterADatagramBurst)
+{
+    load();
+    // A few bursts: whether one leaves the socket deaf depends on how
+    // reading and arriving interleave.
+    for (int burst = 0; burst < 4; ++burst) {
+        ASSERT_TRUE(floodDatagrams(6999, 10000));
+        settle(100);
+        ScriptedJudge judge;
+        ASSERT_TRUE(judge.join()) << "after burst " << burst;
+    }
+}
+
+TEST_F(RelayWindow, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    ScriptedJudge flooder;
+    ScriptedJudge honest;
+    ASSERT_TRUE(flooder.join());
+    ASSERT_TRUE(honest.join());
+    // Two thousand votes, each in a read of its own at the relay.
+    for (int i = 0; i < 2000; ++i) {
+        flooder.tcp.send(ContestLink::agree(QString::number(flooder.number)));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    const qsizetype before = screen->reads.size();
+    honest.tcp.send(ContestLink::oppose(QString::number(honest.number)));
+    const QString honestVote = QStringLiteral("@#toupn") + QString::number(honest.number);
+    ASSERT_TRUE(screen->waitForRead(honestVote, 5000));
+    // At most the flooder's one waiting vote (and one on its way) went first.
+    EXPECT_LE(screen->reads.indexOf(honestVote, before) - before, 2);
+
+    for (int i = 0; i < 200; ++i) {
+        flooder.tcp.send(ContestLink::agree(QString::number(flooder.number)));
+        QCoreApplication::processEvents();
+    }
+    const qsizetype beforeName = screen->reads.size();
+    relay->CJTJ->setPlainText(QStringLiteral("张三"));
+    click(relay->Command8);
+    const QString name = ContestLink::speakerName(QStringLiteral("张三"));
+    ASSERT_TRUE(screen->waitForRead(name, 5000));
+    EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 1);
+}
+
+TEST_F(RelayWindow, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
+{
+    load();
+    ScriptedJudge speaker;
+    ScriptedJudge listener;
+    ASSERT_TRUE(speaker.join());
+    ASSERT_TRUE(listener.join());
+    relay->Check1->setChecked(true);
+    const QString text = QString(40000, u'x') + QStringLiteral("末");
+    speaker.tcp.send(text);
+    const auto received = [](const ScriptedJudge& j) { return j.reads.mid(2).join(QString()); };
+    ASSERT_TRUE(waitFor([&] { return received(listener).size() >= text.size(); }, 10000));
+    EXPECT_EQ(received(listener), text);
+    EXPECT_EQ(relay->Textt->text(), text);
 }
 
 } // namespace

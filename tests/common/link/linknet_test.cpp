@@ -10,14 +10,23 @@
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QTcpSocket>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QUdpSocket>
+#include "tests/support/datagramflood.h"
 #include "tests/support/eventwait.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tamsel::link;
 using namespace Qt::StringLiterals;
@@ -385,3 +394,103 @@ TEST(LinkNet, AddressesAreDottedText)
 }
 
 } // namespace
+
+TEST(LinkNet, UdpSocketStillHearsAfterABurst)
+{
+    UdpLink relay;
+    ASSERT_TRUE(relay.bind(0, kLoop));
+    int arrivals = 0;
+    bool marker = false;
+    QObject::connect(&relay, &UdpLink::dataArrival, [&](qint64) {
+        ++arrivals;
+        marker = marker || relay.read() == "marker";
+    });
+    EXPECT_TRUE(tamsel::test::floodDatagrams(relay.localPort(), 10000));
+    settle(200);
+    EXPECT_GT(arrivals, 256); // the burst itself was read past one slice
+    QUdpSocket judge;
+    judge.writeDatagram("marker", kLoop, relay.localPort());
+    EXPECT_TRUE(waitFor([&] { return marker; }, 5000));
+}
+
+TEST(LinkNet, PacedSenderHoldsOneStatePerKeyAfterItsMessages)
+{
+    Screen screen;
+    screen.greet = false;
+    Peer relay;
+    PacedSender pacer;
+    // While the link is down everything waits.
+    for (int i = 0; i < 500; ++i)
+        pacer.sendState(&relay.link, 1, u"@#toupy1-"_s + QString::number(i));
+    pacer.sendState(&relay.link, 2, u"@#toupn2"_s);
+    pacer.send(&relay.link, u"@#name"_s);
+    EXPECT_EQ(pacer.pending(), 3);
+    EXPECT_EQ(pacer.queued(), 1);
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 3; }));
+    settle(50);
+    // The operator's message first, then each judge's latest state in the
+    // order the judges first asked.
+    EXPECT_EQ(screen.reads, (QList<QByteArray>{"@#name", "@#toupy1-499", "@#toupn2"}));
+    EXPECT_EQ(pacer.dropped(), 0);
+}
+
+TEST(LinkNet, PacedSenderDropsAndCountsWhatOverflowsItsLane)
+{
+    TcpLink down;
+    ASSERT_TRUE(down.connectTo(kLoopText, 1, 0)); // connecting: messages wait
+    PacedSender pacer;
+    for (qsizetype i = 0; i < PacedSender::kMaxPending + 25; ++i)
+        pacer.send(&down, u"m"_s, PacedSender::IfDown::Wait);
+    EXPECT_EQ(pacer.pending(), PacedSender::kMaxPending);
+    EXPECT_EQ(pacer.dropped(), 25);
+    for (int key = 0; key < PacedSender::kMaxPending + 3; ++key)
+        pacer.sendState(&down, key, u"s"_s, PacedSender::IfDown::Wait);
+    EXPECT_EQ(pacer.pending(), 2 * PacedSender::kMaxPending);
+    EXPECT_EQ(pacer.dropped(), 28);
+    pacer.clear();
+    EXPECT_EQ(pacer.pending(), 0);
+}
+
+TEST(LinkNet, ListenerOutOfDescriptorsPausesInsteadOfSpinning)
+{
+    TcpLink listener;
+    ASSERT_TRUE(listener.listen(0, kLoop));
+    QList<bool> pauses;
+    QObject::connect(&listener, &TcpLink::acceptPausedChanged, [&](bool paused) { pauses << paused; });
+    TcpLink accepted;
+    QObject::connect(&listener, &TcpLink::connectionRequest, [&](int id) { accepted.accept(id); });
+
+    // Every descriptor but one in use; the client's socket takes that one.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 512);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> held;
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0; fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+        held.push_back(fd);
+    ASSERT_FALSE(held.empty());
+    ::close(held.back());
+    held.pop_back();
+    QTcpSocket client;
+    client.connectToHost(kLoop, listener.localPort());
+
+    // While no descriptor is free the loop sleeps between tries instead of
+    // waking for the same refused connection again and again.
+    int wakeups = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++wakeups; });
+    settle(500);
+    QObject::disconnect(counting);
+    EXPECT_EQ(pauses, QList<bool>{true});
+    EXPECT_TRUE(listener.acceptPaused());
+    EXPECT_LT(wakeups, 200);
+
+    for (int fd : held)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(waitFor([&] { return accepted.state() == State::Connected; }, 5000));
+    EXPECT_EQ(pauses, (QList<bool>{true, false}));
+    EXPECT_FALSE(listener.acceptPaused());
+}

@@ -1,9 +1,11 @@
 #include "common/text/linefile.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
 
 using namespace tamsel::text;
 
@@ -47,5 +49,19 @@ TEST(LineFile, AFailedWriteLeavesTheOldFileWhole)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (wrote)
         GTEST_SKIP() << "running with rights that ignore directory permissions";
+    EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
+}
+
+TEST(LineFile, AFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    ASSERT_TRUE(writeGbkLines(path, {QStringLiteral("old")}));
+    bool wrote = false;
+    {
+        const tamsel::test::FullDisk full;
+        wrote = writeGbkLines(path, {QStringLiteral("new"), QStringLiteral("lines")});
+    }
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
 }

@@ -113,9 +113,9 @@ TEST_P(DamagedDigest, IsNotTakenForADigest)
 {
     const QString stored = QString::fromUtf8(GetParam());
     EXPECT_FALSE(password::isDigest(stored));
-    // It can then only match as the very text that is stored.
+    // Nothing gets in, not even the stored text typed as it stands.
     EXPECT_FALSE(password::matches(stored, QStringLiteral("pw")));
-    EXPECT_TRUE(password::matches(stored, stored));
+    EXPECT_FALSE(password::matches(stored, stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedDigest,
@@ -125,13 +125,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedDigest,
         "pbkdf2-sha256$10$c2Fsd*==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // bad Base64
         "pbkdf2-sha256$10$c2FsdA==$AAAA", // short hash
         "pbkdf2-sha256$x$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=", // count not a number
-        "hunter2"));
+        "pbkdf2-sha256$", // the prefix alone
+        "pbkdf2-sha256$10$c2FsdA==$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=$extra")); // one part too many
 
 TEST(PasswordDigest, ClearTextFromEarlierVersionsStillMatches)
 {
     EXPECT_TRUE(password::matches(QStringLiteral("老密码"), QStringLiteral("老密码")));
     EXPECT_FALSE(password::matches(QStringLiteral("老密码"), QStringLiteral("老密")));
     EXPECT_FALSE(password::matches(QStringLiteral("abc"), QStringLiteral("ABC")));
+    EXPECT_FALSE(password::isDigest(QStringLiteral("hunter2")));
+    EXPECT_TRUE(password::matches(QStringLiteral("hunter2"), QStringLiteral("hunter2")));
 }
 
 TEST(PasswordDigest, ConstantTimeEqual)

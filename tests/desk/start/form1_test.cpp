@@ -4,13 +4,18 @@
 #include "desk/start/form1.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
+#include "desk/widget/settingspanel.h"
 #include "desk/widget/widgetface.h"
 #include "tests/support/fakes.h"
+#include "tests/support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -238,4 +243,141 @@ TEST_F(Form1Test, SettingsModeShowsOnePanelAndIsSavedAsSuch)
     EXPECT_FALSE(form.picture2().isVisibleTo(&form));
     ASSERT_TRUE(form.Form_unLoad());
     EXPECT_EQ(text::readGbkLines(path("Mset.txt"))->at(10), QStringLiteral(" 16711680 "));
+}
+
+TEST_F(Form1Test, SettingsModeResetRunsOnceWhenItsSaveFails)
+{
+    DeskSettings s;
+    s.windowMode = kWindowModeSettings;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    std::optional<test::FullDisk> full(std::in_place);
+    int passes = 0;
+    DeskHooks hooks;
+    // Each pass through the reset captions the menu; should it start over
+    // and over, the disk "frees up" so that the test ends and fails.
+    hooks.setFirstMenuCaption = [&](const QString&) {
+        if (++passes > 8)
+            full->lift();
+    };
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    full.reset();
+    EXPECT_EQ(form.loadCount(), 2);
+    EXPECT_EQ(form.settings().windowMode, kWindowModeNormal);
+    EXPECT_EQ(form.settings().calendarMode, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.timer1().isActive());
+    // Nothing was written: the old file is still there, whole.
+    const auto lines = text::readGbkLines(path("Mset.txt"));
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), kMsetLineCount) << bytes("Mset.txt").toStdString();
+    EXPECT_EQ(lines->at(10), QStringLiteral(" 16711680 "));
+}
+
+class StoredWindowMode : public Form1Test, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(StoredWindowMode, AnythingButSettingsModeShowsTheWidget)
+{
+    DeskSettings s;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    auto lines = *text::readGbkLines(path("Mset.txt"));
+    lines[10] = QString::fromLatin1(GetParam());
+    ASSERT_TRUE(text::writeGbkLines(path("Mset.txt"), lines));
+    {
+        Form1 form(dir.path(), store);
+        form.Form_Load();
+        EXPECT_EQ(form.loadCount(), 1);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.companion().isVisible());
+        EXPECT_TRUE(form.timer1().isActive());
+        ASSERT_TRUE(form.Form_unLoad());
+    }
+    EXPECT_EQ(text::readGbkLines(path("Mset.txt"))->at(10), QStringLiteral(" 255 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, StoredWindowMode,
+    ::testing::Values(" 0 ", " 12345 ", "-1", " 65280 ", " 16711681 ", "2147483647", "abc", " 255 "));
+
+TEST_F(Form1Test, ReminderAtStartLeavesTheCountdownInView)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Data"));
+    ASSERT_TRUE(text::writeGbkLines(path("Data/date.dat"), {QStringLiteral("1"), QStringLiteral("2010/4/12")}));
+    ASSERT_TRUE(text::writeGbkLines(path("Data/thing.dat"), {QStringLiteral("1"), QStringLiteral("A")}));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(9, 0)));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    ASSERT_FALSE(form.reminderText().isEmpty());
+    EXPECT_FALSE(form.rect().intersects(form.picture2().geometry()));
+    EXPECT_FALSE(form.picture1().isVisibleTo(&form));
+    EXPECT_TRUE(form.face()[Face::Label1_0]->isVisibleTo(&form));
+    // The tray menu's schedule command still brings the panel up.
+    form.enterSettingsMode(true);
+    EXPECT_EQ(form.picture2().pos(), QPoint(4, 22));
+}
+
+namespace {
+
+struct OwnPictureCase {
+    const char* restore;
+    const char* opacity;
+    bool opaque;
+};
+
+class WidgetOwnPicture : public Form1Test, public ::testing::WithParamInterface<OwnPictureCase> { };
+
+} // namespace
+
+TEST_P(WidgetOwnPicture, OpaqueOnlyWithItsOwnPicture)
+{
+    const OwnPictureCase& c = GetParam();
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Checkhs2"), QStringLiteral("Value"), QString::fromLatin1(c.restore));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Combo1"), QStringLiteral("text"), QString::fromLatin1(c.opacity));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    // A corner inside the rounded shape where no label lies.
+    const QImage face = form.grab().toImage();
+    const QColor corner = face.pixelColor(6, face.height() - 6);
+    EXPECT_EQ(corner.alpha() == 255, c.opaque) << corner.alpha();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WidgetOwnPicture,
+    ::testing::Values(OwnPictureCase{"1", "70", true}, OwnPictureCase{"1", "10", true},
+        OwnPictureCase{"1", "100", true}, OwnPictureCase{"0", "100", true}, OwnPictureCase{"0", "70", false}));
+
+namespace {
+
+class UnconvertibleTextColour : public Form1Test, public ::testing::WithParamInterface<const char*> { };
+
+} // namespace
+
+TEST_P(UnconvertibleTextColour, KeepsTheDesignColours)
+{
+    std::vector<QColor> design;
+    {
+        Form1 plain(dir.path(), store);
+        plain.Form_Load();
+        for (int id = 0; id < Face::Count; ++id)
+            design.push_back(plain.face()[Face::Id(id)]->palette().color(QPalette::WindowText));
+        plain.Form_unLoad();
+    }
+    DeskSettings s;
+    s.textColour = QString::fromLatin1(GetParam());
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    for (int id = 0; id < Face::Count; ++id)
+        EXPECT_EQ(form.face()[Face::Id(id)]->palette().color(QPalette::WindowText), design[std::size_t(id)]) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UnconvertibleTextColour,
+    ::testing::Values("abc", "16777216", "4294967295", "-1", "255abc", "99999999999999999999"));
+
+TEST_F(Form1Test, ATextColourInRangeColoursTheText)
+{
+    DeskSettings s;
+    s.textColour = QStringLiteral("16777215");
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    EXPECT_EQ(form.face()[Face::Label7]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
