@@ -155,7 +155,9 @@ void frmMain::Form_Load()
     m_headingFont = opacityIsFull() ? namedFont(s.calendarFontName, size + 4, true)
                                     : namedFont(QStringLiteral("黑体"), 15, true);
     Text1->setText(text::singleToText(s.calendarFontSize));
-    m_gridFont = namedFont(s.calendarFontName, drawableFontSize(text::leadingNumber(Text1->text())));
+    // The stored number itself: the box's text of a huge value ("1e+30")
+    // would read back as 1.
+    m_gridFont = namedFont(s.calendarFontName, size);
 
     m_picture = opacityIsFull() ? m_host.backgroundPicture() : QPixmap();
     m_skin = m_host.frameSkin();
@@ -191,10 +193,11 @@ void frmMain::fontsComplete()
     const int index = Combo1->findText(m_gridFont.family(), Qt::MatchExactly);
     Combo1->setEnabled(true);
     m_fontsListed = true;
-    if (index >= 0) {
-        Combo1->setCurrentIndex(index);
+    // The list picks its first entry by itself; a face that is not
+    // installed leaves it with no choice.
+    Combo1->setCurrentIndex(index);
+    if (index >= 0)
         Combo1_Change();
-    }
 }
 
 void frmMain::Form_QueryUnload()
@@ -301,7 +304,7 @@ void frmMain::paintEvent(QPaintEvent*)
     }
 }
 
-void frmMain::show(ShownDay day)
+void frmMain::showDay(ShownDay day)
 {
     m_shown = day;
     ReDrawCalendar();
@@ -314,7 +317,7 @@ void frmMain::runToolbar(ToolbarAction action)
         Label7_Click();
         return;
     }
-    show(applyToolbarAction(m_shown, action));
+    showDay(applyToolbarAction(m_shown, action));
 }
 
 void frmMain::Label3_Click()
@@ -365,7 +368,8 @@ void frmMain::Label7_Click()
     }
     // A list with nothing chosen (the stored face is not installed) keeps
     // the stored name rather than writing an empty one.
-    const QString name = Combo1->currentIndex() >= 0 ? Combo1->currentText() : s.calendarFontName;
+    const bool chosen = Combo1->isEnabled() && Combo1->currentIndex() >= 0;
+    const QString name = chosen ? Combo1->currentText() : s.calendarFontName;
     m_host.calendarFontChosen(name, float(text::leadingNumber(Text1->text())));
     ReDrawCalendar();
     formpaint();
@@ -393,7 +397,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::picMain_KeyDown(int keyCode)
 {
-    show(applyGridKey(m_shown, keyCode));
+    showDay(applyGridKey(m_shown, keyCode));
 }
 
 void frmMain::picMain_MouseDown(QPointF at)

@@ -103,7 +103,7 @@ private:
     void fillFontSlice();
     void fontsComplete();
     void runToolbar(ToolbarAction action);
-    void show(ShownDay day);
+    void showDay(ShownDay day);
     void setHeight(int height);
     void applyShape();
     void startWindowMove(QPoint grabbedAt);
