@@ -1,6 +1,7 @@
 #include "desk/calendar/calendarpaint.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <QPainter>
 
 namespace tamsel::desk {
@@ -59,6 +60,16 @@ GridMetrics gridMetrics(const QFont& gridFont, int smallSize)
     return {QFontMetricsF(plain).height(), QFontMetricsF(sized(gridFont, smallSize, false)).height()};
 }
 
+GridTextExtent gridTextExtent(const QFont& gridFont, int size)
+{
+    const QFontMetricsF header(sized(gridFont, size, false));
+    const QFontMetricsF number(sized(gridFont, size + 6, true));
+    double widest = 0;
+    for (const char16_t* name : {u"星期日", u"星期三"})
+        widest = std::max(widest, header.horizontalAdvance(QString::fromUtf16(name)));
+    return {widest, header.height(), number.height()};
+}
+
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -74,6 +85,8 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
     const QFontMetricsF smallMetrics[2] = {QFontMetricsF(small[0]), QFontMetricsF(small[1])};
 
     for (const DayCell& cell : layout.cells) {
+        // Every text stays in its own cell; a long note is cut with "…".
+        p.setClipRect(cell.rect);
         if (cell.mark != CycleMark::None)
             p.fillRect(cell.rect, markColour(cell.mark));
         const int b = cell.bold ? 1 : 0;
@@ -82,9 +95,11 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
         print(p, numberMetrics[b], cell.number);
         p.setFont(small[b]);
         print(p, smallMetrics[b], cell.lunar);
+        const double room = cell.rect.right() - cell.rect.left() - 4;
         for (const PlacedText& note : cell.notes)
-            print(p, smallMetrics[b], note);
+            print(p, smallMetrics[b], {smallMetrics[b].elidedText(note.text, Qt::ElideRight, room), note.at});
     }
+    p.setClipping(false);
 
     QFont header = gridFont;
     header.setBold(false);

@@ -25,6 +25,9 @@ struct GridMetrics {
 };
 GridMetrics gridMetrics(const QFont& gridFont, int smallSize);
 
+// The grid font's texts at one size, for fitting the size to the cells.
+GridTextExtent gridTextExtent(const QFont& gridFont, int size);
+
 // The grid picture: see-through ground (or the window's picture shifted as
 // the grid lies on the window), cycle marks, day texts, week header.
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture);

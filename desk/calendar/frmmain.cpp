@@ -196,6 +196,7 @@ void frmMain::fontsComplete()
     // The list picks its first entry by itself; a face that is not
     // installed leaves it with no choice.
     Combo1->setCurrentIndex(index);
+    Combo1->setPlaceholderText(m_gridFont.family());
     if (index >= 0)
         Combo1_Change();
 }
@@ -260,14 +261,21 @@ void frmMain::ReDrawCalendar()
     const CycleData cycle = m_host.cycleData();
     r.cycle = &cycle;
     r.grid = picMain->size();
-    r.fontSize = m_gridFont.pointSizeF();
-    const int base = int(text::roundHalfEven(r.fontSize));
-    const GridMetrics metrics = gridMetrics(m_gridFont, std::max(1, base - 2));
+    // Drawn at the chosen size, or smaller where the cells are too small for it.
+    const FitKey key{m_gridFont.family(), m_gridFont.pointSizeF(), picMain->size()};
+    if (!(key == m_fitKey)) {
+        m_fitKey = key;
+        m_fittedSize = fittedFontSize(key.size, r.grid, [this](int size) { return gridTextExtent(m_gridFont, size); });
+    }
+    const int base = m_fittedSize;
+    r.fontSize = base;
+    QFont drawn = m_gridFont;
+    drawn.setPointSize(base);
+    const GridMetrics metrics = gridMetrics(drawn, std::max(1, base - 2));
     r.headerTextHeight = metrics.headerTextHeight;
     r.smallLineHeight = metrics.smallLineHeight;
     m_layout = layoutMonth(r);
-    m_gridFont.setPointSize(m_layout.numberSize - 6); // left at the rounded size
-    picMain->setPicture(renderMonth(m_layout, m_gridFont, picMain->size(), m_picture));
+    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), m_picture));
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
 }
 

@@ -119,6 +119,15 @@ private:
     QFont m_headingFont;
     QColor m_headingColour = Qt::blue;
     QFont m_gridFont;
+    // The drawn grid size for the last font and grid size it was fitted to.
+    struct FitKey {
+        QString family;
+        double size = 0;
+        QSize grid;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey m_fitKey;
+    int m_fittedSize = 12;
     QPixmap m_picture; // the window's own picture (opacity 100)
     QImage m_skin;
 

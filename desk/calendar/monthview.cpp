@@ -137,6 +137,20 @@ MonthLayout layoutMonth(const MonthRequest& r)
     return out;
 }
 
+int fittedFontSize(double requested, QSizeF grid, const std::function<GridTextExtent(int)>& measure)
+{
+    int size = std::max(1, int(text::roundHalfEven(requested)));
+    for (; size > 1; --size) {
+        const GridTextExtent e = measure(size);
+        const double cellWidth = grid.width() / 7;
+        const double cellHeight = (grid.height() - e.headerHeight - 4) / 6;
+        // The header starts 3 in; the number 4 down from the cell's top.
+        if (e.headerWidth + 3 <= cellWidth && e.numberHeight + 4 <= cellHeight)
+            break;
+    }
+    return size;
+}
+
 QString headingText(int year, int month, int day)
 {
     clsDate cal;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace tamsel {
@@ -71,6 +72,18 @@ struct MonthLayout {
 
 // Every cell of the shown month with its texts, colours and marks.
 MonthLayout layoutMonth(const MonthRequest& request);
+
+// How big the grid's texts come out at one grid font size.
+struct GridTextExtent {
+    double headerWidth = 0; // the widest weekday name
+    double headerHeight = 0; // "星期"
+    double numberHeight = 0; // a day number in its size
+};
+
+// The largest grid font size, up to the one asked for, at which the week
+// header fits a cell's width and a day number its height, so that a large
+// size on a small window still leaves every text in its cell. At least 1.
+int fittedFontSize(double requested, QSizeF grid, const std::function<GridTextExtent(int size)>& measure);
 
 // The line above the grid describing the selected day, e.g.
 // "2017年4月12日 星期三  丁酉(鸡) 三月十六".

@@ -10,6 +10,7 @@
 #include "tools/snapshot/snapshot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>

@@ -327,3 +327,37 @@ TEST(CycleMarks, OneDayCycleMarksEveryDayAsOvulationDay)
     for (const auto& [date, mark] : marks)
         EXPECT_EQ(mark, CycleMark::OvulationDay);
 }
+
+// --- fitting large sizes into small cells ------------------------------------
+
+struct FitCase {
+    double requested;
+    QSizeF grid;
+    int fitted;
+};
+
+class FittedSize : public ::testing::TestWithParam<FitCase> {};
+
+// Texts that grow with the size: a header of 6 per point wide and 1.5 per
+// point high, a number 2 per point high at its size (size + 6).
+TEST_P(FittedSize, ShrinksOnlyWhatDoesNotFit)
+{
+    std::vector<int> asked;
+    const auto measure = [&](int size) {
+        asked.push_back(size);
+        return GridTextExtent{6.0 * size, 1.5 * size, 2.0 * (size + 6)};
+    };
+    EXPECT_EQ(fittedFontSize(GetParam().requested, GetParam().grid, measure), GetParam().fitted);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), std::max(GetParam().fitted, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FittedSize, ::testing::Values(
+    // 477 x 308: cells 68.1 wide; size 10 gives a header 60 + 3 wide and
+    // a number 32 + 4 high in cells of (308 - 15 - 4) / 6 = 48.2.
+    FitCase{10, QSizeF(477, 308), 10},
+    FitCase{12, QSizeF(477, 308), 10},
+    FitCase{39, QSizeF(477, 308), 10},
+    FitCase{39, QSizeF(2000, 1200), 39},
+    FitCase{9.5, QSizeF(2000, 1200), 10}, // rounded first, halves to even
+    FitCase{12, QSizeF(10, 10), 1}));
