@@ -137,6 +137,7 @@ BENCHMARK(BM_CalendarMonthCells);
 #include "desk/calendar/calendarparts.h"
 #include "desk/calendar/frmmain.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
+#include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
 
 #include <QImage>
@@ -150,11 +151,7 @@ struct LoadedCalendar {
 
     explicit LoadedCalendar(bool enlarged)
     {
-        host.cycle.rangeStart = QDate(2017, 4, 26);
-        host.cycle.rangeEnd = QDate(2017, 4, 30);
-        host.cycle.cycleLength = QStringLiteral("28");
-        host.cycle.duration = QStringLiteral("5");
-        host.cycle.alertEnabled = 1;
+        host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
         host.reminder = QStringLiteral("今天：妈妈生日");
         form.Form_Load();
         if (enlarged)

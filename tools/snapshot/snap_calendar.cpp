@@ -6,6 +6,7 @@
 #include "desk/calendar/frmmain.h"
 #include "desk/media/mediaresource.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
+#include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
 #include "tools/snapshot/snapshot.h"
 
@@ -63,11 +64,7 @@ void calendarScenes(const tamsel::snapshot::Saver& save)
 {
     const QPixmap picture = backgroundPicture();
     const auto cycleExample = [](tamsel::test::FakeCalendarHost& host) {
-        host.cycle.rangeStart = QDate(2017, 4, 26);
-        host.cycle.rangeEnd = QDate(2017, 4, 30);
-        host.cycle.cycleLength = QStringLiteral("28");
-        host.cycle.duration = QStringLiteral("5");
-        host.cycle.alertEnabled = 1;
+        host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
         host.reminder = QStringLiteral("今天：妈妈生日");
     };
     const auto sized = [](const char* size) {

@@ -2,6 +2,7 @@
 
 #include "desk/calendar/calendarparts.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
+#include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
@@ -207,11 +208,7 @@ TEST_F(CalendarWindow, NothingRepaintsWhileNothingChanges)
 
 TEST_F(CalendarWindow, CycleMarksUnderlayTheirCells)
 {
-    host.cycle.rangeStart = QDate(2017, 4, 26);
-    host.cycle.rangeEnd = QDate(2017, 4, 30);
-    host.cycle.cycleLength = QStringLiteral("28");
-    host.cycle.duration = QStringLiteral("5");
-    host.cycle.alertEnabled = 1;
+    host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
     load();
     const QImage& grid = form.picMain->picture();
     const auto corner = [&](int day) {

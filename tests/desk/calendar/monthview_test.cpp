@@ -1,5 +1,6 @@
 #include "desk/calendar/monthview.h"
 #include "desk/cycle/cycledata.h"
+#include "tests/desk/cycle/cyclesample.h"
 #include "tests/desk/calendar/held.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,7 @@ const DayCell& cellOf(const MonthLayout& layout, int day)
 
 CycleData exampleCycle()
 {
-    CycleData c;
-    c.rangeStart = QDate(2017, 4, 26);
-    c.rangeEnd = QDate(2017, 4, 30);
-    c.cycleLength = QStringLiteral("28");
-    c.duration = QStringLiteral("5");
-    c.alertEnabled = 1;
-    return c;
+    return tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
 }
 
 } // namespace
