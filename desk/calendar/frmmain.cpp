@@ -134,7 +134,6 @@ bool frmMain::opacityIsFull() const
 void frmMain::Form_Load()
 {
     m_loaded = true;
-    const DeskSettings& s = m_host.deskSettings();
     m_loadWidth = width();
     const QDate now = today();
     m_shown = {now.year(), now.month(), now.day()};
@@ -150,18 +149,7 @@ void frmMain::Form_Load()
     m_fontFill.start();
 
     applyShape();
-    m_headingColour = s.textColour.isEmpty() ? QColor(Qt::blue) : fromStoredColour(text::leadingInteger(s.textColour));
-    const double size = drawableFontSize(s.calendarFontSize);
-    m_headingFont = opacityIsFull() ? namedFont(s.calendarFontName, size + 4, true)
-                                    : namedFont(QStringLiteral("黑体"), 15, true);
-    Text1->setText(text::singleToText(s.calendarFontSize));
-    // The stored number itself: the box's text of a huge value ("1e+30")
-    // would read back as 1.
-    m_gridFont = namedFont(s.calendarFontName, size);
-
-    m_picture = opacityIsFull() ? m_host.backgroundPicture() : QPixmap();
-    m_skin = m_host.frameSkin();
-    picToolbar->setSkin(m_skin);
+    takeDeskSettings();
     m_host.closeContest();
     m_host.startCycleRollForwardIfDue();
     raise();
@@ -169,6 +157,57 @@ void frmMain::Form_Load()
     m_headingFont.setPointSizeF(15);
     m_headingFont.setBold(true);
     formpaint();
+}
+
+void frmMain::takeDeskSettings()
+{
+    const DeskSettings& s = m_host.deskSettings();
+    if (!s.textColour.isEmpty())
+        m_headingColour = fromStoredColour(text::leadingInteger(s.textColour));
+    const double size = drawableFontSize(s.calendarFontSize);
+    m_headingFont = opacityIsFull() ? namedFont(s.calendarFontName, size + 4, true)
+                                    : namedFont(QStringLiteral("黑体"), 15, true);
+    Text1->setText(text::singleToText(s.calendarFontSize));
+    // The stored number itself: the box's text of a huge value ("1e+30")
+    // would read back as 1.
+    m_gridFont = namedFont(s.calendarFontName, size);
+    if (m_fontsListed) {
+        Combo1->setCurrentIndex(Combo1->findText(s.calendarFontName, Qt::MatchExactly));
+        Combo1->setPlaceholderText(s.calendarFontName);
+    }
+    m_picture = opacityIsFull() ? m_host.backgroundPicture() : QPixmap();
+    m_skin = m_host.frameSkin();
+    picToolbar->setSkin(m_skin);
+}
+
+void frmMain::applyDeskSettings()
+{
+    takeDeskSettings();
+    ReDrawCalendar();
+    formpaint();
+}
+
+void frmMain::showAsFrontWindow()
+{
+    if (m_enlarged) {
+        m_enlarged = false;
+        m_scale = SurfaceScale();
+        m_saved = QSize();
+        Label2->setText(QStringLiteral("↗"));
+    }
+    picMain->show();
+    picToolbar->show();
+    Label2->show();
+    resize(kNormalWidth, kNormalHeight);
+    if (const QScreen* screen = this->screen())
+        move(topRightGeometry(screen->geometry(), size()).topLeft());
+    show();
+    if (size() != m_laidOut)
+        Form_Resize();
+    ReDrawCalendar();
+    formpaint();
+    raise();
+    m_host.calendarPlaced();
 }
 
 void frmMain::fillFontSlice()

@@ -37,6 +37,11 @@ public:
     // font list fills in slices from the event loop.
     void Form_Load();
     bool isLoaded() const { return m_loaded; }
+    // The widget's load hands the calendar its fonts, colour and picture.
+    void applyDeskSettings();
+    // Shown as the front window in calendar mode: normal size, unrolled,
+    // at the top right, above the companion window.
+    void showAsFrontWindow();
 
     // The grid picture and the heading text for the shown month.
     void ReDrawCalendar();
@@ -100,6 +105,7 @@ private:
     void buildControls();
     void Form_Resize();
     void Form_QueryUnload();
+    void takeDeskSettings();
     void fillFontSlice();
     void fontsComplete();
     void runToolbar(ToolbarAction action);

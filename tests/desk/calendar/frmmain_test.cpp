@@ -195,6 +195,40 @@ TEST_F(CalendarWindow, EnlargeThenRestoreComesBackToTheTopRight)
     EXPECT_EQ(form.scale(), SurfaceScale());
 }
 
+TEST_F(CalendarWindow, ShownAsFrontWindowComesBackNormalAtTheTopRight)
+{
+    load();
+    QTest::mouseClick(form.Label2, Qt::LeftButton);
+    ASSERT_TRUE(form.enlarged());
+    const int placedBefore = host.placements;
+    form.showAsFrontWindow();
+    EXPECT_FALSE(form.enlarged());
+    EXPECT_EQ(form.Label2->text(), text(u"↗"));
+    EXPECT_EQ(form.geometry(), topRightGeometry(screenArea(), QSize(491, 396)));
+    EXPECT_GT(host.placements, placedBefore);
+
+    moveTo(QPoint(1, 100));
+    ASSERT_TRUE(form.rolledUp());
+    form.showAsFrontWindow();
+    EXPECT_EQ(form.height(), 396);
+    EXPECT_FALSE(form.picMain->isHidden());
+}
+
+TEST_F(CalendarWindow, NewDeskSettingsReachTheFontsAndHeading)
+{
+    load();
+    host.settings.calendarFontName = text(u"黑体");
+    host.settings.calendarFontSize = 14;
+    host.settings.textColour = QStringLiteral("32768"); // green
+    form.applyDeskSettings();
+    EXPECT_EQ(form.gridFont().family(), text(u"黑体"));
+    EXPECT_EQ(form.gridFont().pointSize(), 14);
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("14"));
+    EXPECT_EQ(form.Combo1->currentText(), text(u"黑体"));
+    EXPECT_EQ(form.headingFont().family(), text(u"黑体")); // opacity 70 keeps 黑体 15
+    EXPECT_EQ(form.headingFont().pointSize(), 15);
+}
+
 TEST_F(CalendarWindow, NothingRepaintsWhileNothingChanges)
 {
     load();
