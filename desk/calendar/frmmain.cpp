@@ -342,7 +342,7 @@ void frmMain::paintEvent(QPaintEvent*)
     p.setFont(m_headingFont);
     p.setPen(m_headingColour);
     p.drawText(QPointF(l.heading.x(), l.heading.y() + QFontMetricsF(m_headingFont).ascent()), m_headingText);
-    if (height() == kNormalHeight && !m_enlarged) {
+    if (height() == kNormalHeight) {
         QFont reminder = m_headingFont;
         reminder.setPointSize(12);
         p.setFont(reminder);
