@@ -22,7 +22,7 @@ public:
     // The schedule reminder line (empty when nothing is due).
     virtual QString reminderText() const = 0;
     // The cycle reminder's record, for the cell marks.
-    virtual CycleData cycleData() = 0;
+    virtual CycleData cycleForMarks() = 0;
     // The companion window's picture.
     virtual QPixmap backgroundPicture() const = 0;
     // The frame skin of the widget (a custom border when chosen).

@@ -297,7 +297,7 @@ void frmMain::ReDrawCalendar()
     r.month = m_shown.month;
     r.selectedDay = m_shown.day;
     r.today = today();
-    const CycleData cycle = m_host.cycleData();
+    const CycleData cycle = m_host.cycleForMarks();
     r.cycle = &cycle;
     r.grid = picMain->size();
     // Drawn at the chosen size, or smaller where the cells are too small for it.

@@ -18,7 +18,7 @@ public:
         ++fontChoices;
     }
     QString reminderText() const override { return reminder; }
-    CycleData cycleData() override { return cycle; }
+    CycleData cycleForMarks() override { return cycle; }
     QPixmap backgroundPicture() const override { return picture; }
     QImage frameSkin() const override { return desk::builtInFrameSkin(); }
     void calendarPlaced() override { ++placements; }
