@@ -4,7 +4,11 @@
 #include "common/platform/qtimpl.h"
 #include "desk/calendar/calendarparts.h"
 #include "desk/calendar/frmmain.h"
+#include "common/store/settingsstore.h"
 #include "desk/media/mediaresource.h"
+#include "desk/start/deskwindows.h"
+#include "desk/start/form1.h"
+#include "desk/widget/form2.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
 #include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
@@ -15,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -114,6 +119,31 @@ void calendarScenes(const tamsel::snapshot::Saver& save)
     }
 }
 
+// tamseldesk started in calendar mode: the owner of the windows shows the
+// calendar over the companion window with the program's own picture.
+void calendarModeStart(const tamsel::snapshot::Saver& save)
+{
+    tamsel::test::FakeServices fakes;
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    tamsel::SettingsStore store(storeDir.path());
+    store.setValue(tamsel::kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"),
+                   QStringLiteral("1"));
+    tamsel::desk::DeskSettings s;
+    s.mute = 1;
+    tamsel::desk::saveMset(s, dir.path());
+    tamsel::desk::DeskWindows windows(dir.path(), store);
+    windows.start();
+    frmMain* calendar = windows.calendarWindow();
+    if (calendar == nullptr)
+        return;
+    const double alpha = windows.form1().companion().windowOpacity();
+    OverCompanion view(*calendar, windows.form1().companion().grab(), alpha);
+    save(QStringLiteral("calendar-desk-start"), view);
+    windows.exitProgram(tamsel::desk::DeskWindows::Quiet);
+}
+
 const bool registered = tamsel::snapshot::add(QStringLiteral("calendar"), calendarScenes);
+const bool registeredStart = tamsel::snapshot::add(QStringLiteral("calendar"), calendarModeStart);
 
 } // namespace
