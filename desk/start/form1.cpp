@@ -4,6 +4,7 @@
 #include "common/store/settingsstore.h"
 #include "common/text/datetext.h"
 #include "common/text/numbers.h"
+#include "desk/media/helppage.h"
 #include "desk/media/mediaresource.h"
 #include "desk/start/background.h"
 #include "desk/start/countdown.h"
@@ -226,6 +227,7 @@ void Form1::exportMedia()
             continue;
         ExportResource(int(id), QStringLiteral("custom"), path);
     }
+    exportHelpPage(m_programDir);
 }
 
 void Form1::addTrayIcon()
