@@ -127,3 +127,81 @@ void BM_CalendarMonthCells(benchmark::State& state)
 BENCHMARK(BM_CalendarMonthCells);
 
 } // namespace
+
+#ifdef TAMSEL_BENCH_GUI
+
+// The calendar window: one whole redraw (grid and heading, then the window
+// painted with its frame) against the floor of painting an empty window of
+// the same size.
+
+#include "desk/calendar/calendarparts.h"
+#include "desk/calendar/frmmain.h"
+#include "tests/desk/calendar/fakecalendarhost.h"
+#include "tests/desk/cycle/cyclesample.h"
+#include "tests/support/fakes.h"
+
+#include <QImage>
+
+namespace {
+
+struct LoadedCalendar {
+    tamsel::test::FakeServices fakes;
+    tamsel::test::FakeCalendarHost host;
+    tamsel::desk::frmMain form{host};
+
+    explicit LoadedCalendar(bool enlarged)
+    {
+        host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
+        host.reminder = QStringLiteral("今天：妈妈生日");
+        form.Form_Load();
+        if (enlarged)
+            form.Command1CG(QRect(0, 0, 1920, 1080));
+    }
+};
+
+void BM_CalendarEmptyPaintFloor(benchmark::State& state)
+{
+    QWidget empty;
+    empty.setAttribute(Qt::WA_TranslucentBackground);
+    empty.resize(int(state.range(0)), int(state.range(1)));
+    QImage frame(empty.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::transparent);
+        empty.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_CalendarEmptyPaintFloor)->Args({491, 396})->Args({1632, 918})->Unit(benchmark::kMicrosecond);
+
+void BM_CalendarWholeRedraw(benchmark::State& state)
+{
+    LoadedCalendar c(state.range(0) == 1);
+    QImage frame(c.form.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        c.form.ReDrawCalendar();
+        frame.fill(Qt::transparent);
+        c.form.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["w"] = frame.width();
+    state.counters["h"] = frame.height();
+}
+BENCHMARK(BM_CalendarWholeRedraw)->Arg(0)->Arg(1)->ArgNames({"enlarged"})->Unit(benchmark::kMicrosecond);
+
+// A held arrow key: each press moves the day, redraws and paints.
+void BM_CalendarArrowKeyPress(benchmark::State& state)
+{
+    LoadedCalendar c(false);
+    QImage frame(c.form.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        c.form.picMain_KeyDown(tamsel::kKeyRight);
+        frame.fill(Qt::transparent);
+        c.form.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_CalendarArrowKeyPress)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+#endif

@@ -2,6 +2,7 @@
 
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
+#include "desk/calendar/frmmain.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/form6.h"
 #include "desk/start/form1.h"
@@ -54,10 +55,7 @@ DeskHooks DeskWindows::makeHooks()
     hooks.applyCalendarSettings = [this](const DeskSettings& s) { applyCalendarSettings(s); };
     hooks.showCalendar = [this](bool shown) { showCalendar(shown); };
     hooks.setFirstMenuCaption = [this](const QString& caption) { menuItem(MenuViewSwitch)->setText(caption); };
-    hooks.startCycleTimerIfDue = [this] {
-        if (cycleData().rangeExpired(platform::services().clock->now().date()))
-            form6().startRollForward();
-    };
+    hooks.startCycleTimerIfDue = [this] { startCycleRollForwardIfDue(); };
     hooks.closeContest = [this] { closeContest(); };
     hooks.pointerMoved = [this] { onWidgetPointerMove(); };
     hooks.contextMenuRequested = [this](const QPoint& where) {
@@ -321,15 +319,120 @@ void DeskWindows::exitProgram(ExitKind kind)
     QCoreApplication::quit();
 }
 
-// ---- the calendar and the contest window ----------------------------------
-// These windows plug in here when they are built; until then the widget's
-// load and the menu find nothing to do.
+// ---- the calendar ------------------------------------------------------------
+// Made the first time it is shown; it reads the widget's settings, the
+// reminder and the cycle record through CalendarHost below.
 
-void DeskWindows::applyCalendarSettings(const DeskSettings&) {}
-void DeskWindows::showCalendar(bool) {}
-void DeskWindows::raiseCalendar() {}
-void DeskWindows::closeCalendar() {}
-bool DeskWindows::calendarShown() const { return false; }
+frmMain& DeskWindows::calendar()
+{
+    if (!m_calendar)
+        m_calendar = std::make_unique<frmMain>(static_cast<CalendarHost&>(*this));
+    return *m_calendar;
+}
+
+void DeskWindows::applyCalendarSettings(const DeskSettings&)
+{
+    // A calendar not loaded yet takes the settings when it loads.
+    if (m_calendar && m_calendar->isLoaded())
+        m_calendar->applyDeskSettings();
+}
+
+void DeskWindows::showCalendar(bool shown)
+{
+    if (!shown) {
+        if (m_calendar)
+            m_calendar->hide();
+        return;
+    }
+    frmMain& window = calendar();
+    if (!window.isLoaded())
+        window.Form_Load();
+    // The companion first, so that the calendar lands above it.
+    m_form1->companion().show();
+    window.showAsFrontWindow();
+}
+
+void DeskWindows::raiseCalendar()
+{
+    if (!calendarShown())
+        return;
+    m_calendar->raise();
+    calendarPlaced();
+}
+
+void DeskWindows::closeCalendar()
+{
+    if (m_calendar)
+        m_calendar->close();
+}
+
+bool DeskWindows::calendarShown() const
+{
+    return m_calendar && m_calendar->isVisible();
+}
+
+const DeskSettings& DeskWindows::deskSettings() const
+{
+    return m_form1->settings();
+}
+
+void DeskWindows::calendarFontChosen(const QString& name, float size)
+{
+    DeskSettings& s = m_form1->settings();
+    s.calendarFontName = name;
+    s.calendarFontSize = size;
+}
+
+QString DeskWindows::reminderText() const
+{
+    return m_form1->reminderText();
+}
+
+CycleData DeskWindows::cycleForMarks()
+{
+    return cycleData();
+}
+
+QPixmap DeskWindows::backgroundPicture() const
+{
+    return m_form1->companion().picture();
+}
+
+QImage DeskWindows::frameSkin() const
+{
+    return m_form1->frameSkin();
+}
+
+void DeskWindows::calendarPlaced()
+{
+    // The companion belongs to the widget in desk mode.
+    if (!m_calendar || m_form1->settings().calendarMode != 1)
+        return;
+    Form2& companion = m_form1->companion();
+    companion.placeBehind(*m_calendar);
+    m_form1->applyRoundedShape(companion);
+}
+
+void DeskWindows::showCompanion(bool shown)
+{
+    m_form1->companion().setVisible(shown);
+}
+
+void DeskWindows::startCycleRollForwardIfDue()
+{
+    if (cycleData().rangeExpired(platform::services().clock->now().date()))
+        form6().startRollForward();
+}
+
+void DeskWindows::trayReAddCheck()
+{
+    onWidgetPointerMove();
+}
+
+// ---- the contest window ------------------------------------------------------
+// It plugs in here when it is built; until then the widget's load and the
+// menu find nothing to do.
+
 void DeskWindows::closeContest() {}
 void DeskWindows::showContest() {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/cycle/cycledata.h"
+#include "desk/calendar/calendarhost.h"
 #include "desk/cycle/traycommands.h"
 #include "desk/start/deskhooks.h"
 
@@ -24,6 +25,7 @@ class SettingsStore;
 namespace tamsel::desk {
 
 class Form1;
+class frmMain;
 class DeskPrompts;
 
 // The one owner of tamseldesk's windows. It creates each window when it is
@@ -33,7 +35,7 @@ class DeskPrompts;
 // menu and the exit sequence with its save order. The windows never include
 // each other's headers; they reach the rest through DeskHooks (the widget)
 // or a small host interface of their own that this class implements.
-class DeskWindows : public QObject {
+class DeskWindows : public QObject, private CalendarHost {
     Q_OBJECT
 public:
     DeskWindows(QString programDir, SettingsStore& store, QObject* parent = nullptr);
@@ -65,6 +67,8 @@ public:
 
     bool trayIconConfirmed() const { return m_trayIconConfirmed; }
     Form1& form1() { return *m_form1; }
+    // The calendar window, made the first time it is shown; nullptr before.
+    frmMain* calendarWindow() { return m_calendar.get(); }
     // The cycle reminder window, made when first asked for.
     Form6& form6();
     bool form6Exists() const { return m_form6 != nullptr; }
@@ -96,13 +100,27 @@ private:
     void raiseCalendar();
     void closeCalendar();
     bool calendarShown() const;
-    void closeContest();
+    void closeContest() override;
     void showContest();
+
+    // What the calendar asks of the rest (CalendarHost).
+    frmMain& calendar();
+    const DeskSettings& deskSettings() const override;
+    void calendarFontChosen(const QString& name, float size) override;
+    QString reminderText() const override;
+    CycleData cycleForMarks() override;
+    QPixmap backgroundPicture() const override;
+    QImage frameSkin() const override;
+    void calendarPlaced() override;
+    void showCompanion(bool shown) override;
+    void startCycleRollForwardIfDue() override;
+    void trayReAddCheck() override;
 
     QString m_programDir;
     SettingsStore& m_store;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form6> m_form6;
+    std::unique_ptr<frmMain> m_calendar;
     std::unique_ptr<QMenu> m_menu;
     std::array<QAction*, MenuItemCount> m_items{};
     std::optional<CycleData> m_cycleData; // read from the store until Form6 exists

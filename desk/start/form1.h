@@ -58,6 +58,10 @@ public:
     // The schedule panel (true) or the settings panel (false) below the title bar.
     void showPanel(bool schedule);
     const QString& programDir() const { return m_programDir; }
+    // The frame skin: the built-in one or the user's border picture.
+    const QImage& frameSkin() const { return m_image3; }
+    // Rounded 9 x 9 corners on the window's own size + 1.
+    static void applyRoundedShape(QWidget& window);
     QString reminderText() const;
     bool isLoaded() const { return m_loaded; }
     int loadCount() const { return m_loadCount; }
@@ -107,7 +111,6 @@ private:
     void showPanelOutOfFace();
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
-    void applyRoundedShape(QWidget& window);
     void reportSaveFailure(const QString& what);
     void connectSettingsPanel();
     void connectCompanion();

@@ -1,5 +1,7 @@
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
+#include "desk/calendar/calendarparts.h"
+#include "desk/calendar/frmmain.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/form6.h"
 #include "desk/start/deskwindows.h"
@@ -7,12 +9,15 @@
 #include "desk/start/homepage.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +54,12 @@ protected:
         windows->setPrompts(&prompts);
         windows->start();
         return windows;
+    }
+    std::unique_ptr<DeskWindows> startedInCalendarMode()
+    {
+        store.setValue(kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"),
+                       QStringLiteral("1"));
+        return started();
     }
     QStringList msetLines() const
     {
@@ -207,4 +218,79 @@ TEST_F(DeskWindowsTest, WithoutATrayTheWidgetItselfOffersTheMenuAndTheLeftClick)
     windows->form1().companion().move(0, 0);
     QTest::mouseClick(&windows->form1(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+}
+
+// ---- the calendar ---------------------------------------------------------
+
+TEST_F(DeskWindowsTest, CalendarModeAtStartShowsTheCalendarOverItsCompanion)
+{
+    auto windows = startedInCalendarMode();
+    frmMain* calendar = windows->calendarWindow();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_TRUE(windows->form1().timer1().isActive()); // the widget's tick still runs
+    Form2& companion = windows->form1().companion();
+    EXPECT_TRUE(companion.isVisible());
+    EXPECT_EQ(companion.geometry(), calendar->geometry());
+    EXPECT_EQ(calendar->heading(), QStringLiteral("2017年4月12日 星期三  丁酉(鸡) 三月十六"));
+
+    // Enlarged and rolled up, the companion stays behind or steps aside.
+    calendar->Label2_Click();
+    EXPECT_EQ(companion.geometry(), calendar->geometry());
+    calendar->Label2_Click();
+    QTest::mouseMove(calendar, QPoint(1, 200));
+    ASSERT_TRUE(calendar->rolledUp());
+    EXPECT_FALSE(companion.isVisible());
+    QTest::mouseMove(calendar, QPoint(200, 30));
+    EXPECT_TRUE(companion.isVisible());
+    EXPECT_EQ(companion.geometry(), calendar->geometry());
+}
+
+TEST_F(DeskWindowsTest, CalendarDeskModeMakesNoCalendarUntilTheViewSwitches)
+{
+    auto windows = started();
+    EXPECT_EQ(windows->calendarWindow(), nullptr);
+    windows->menuCommand(MenuViewSwitch);
+    ASSERT_NE(windows->calendarWindow(), nullptr);
+    EXPECT_TRUE(windows->calendarWindow()->isVisible());
+    EXPECT_FALSE(windows->form1().isVisible());
+    windows->menuCommand(MenuViewSwitch);
+    EXPECT_FALSE(windows->calendarWindow()->isVisible());
+    EXPECT_TRUE(windows->form1().isVisible());
+}
+
+TEST_F(DeskWindowsTest, CalendarFontChosenInThePanelIsSavedOnExit)
+{
+    auto windows = startedInCalendarMode();
+    frmMain& calendar = *windows->calendarWindow();
+    ASSERT_TRUE(test::waitFor([&] { return calendar.fontsListed(); }));
+    calendar.Label7_Click();
+    const int index = calendar.Combo1->findText(QStringLiteral("黑体"));
+    ASSERT_GE(index, 0);
+    calendar.Combo1->setCurrentIndex(index);
+    emit calendar.Combo1->activated(index);
+    calendar.Text1->setText(QStringLiteral("20"));
+    calendar.Label7_Click();
+
+    windows->exitProgram(DeskWindows::Quiet);
+    EXPECT_FALSE(calendar.isVisible());
+    const QStringList lines = msetLines();
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[8], QStringLiteral("黑体"));
+    EXPECT_EQ(lines[9].trimmed(), QStringLiteral("20"));
+}
+
+TEST_F(DeskWindowsTest, AStoredCalendarFontReachesTheCalendarAtLoad)
+{
+    DeskSettings s;
+    s.calendarFontName = QStringLiteral("黑体");
+    s.calendarFontSize = 14;
+    s.textColour = QStringLiteral("255");
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    auto windows = startedInCalendarMode();
+    frmMain& calendar = *windows->calendarWindow();
+    EXPECT_EQ(calendar.gridFont().family(), QStringLiteral("黑体"));
+    EXPECT_EQ(calendar.gridFont().pointSize(), 14);
+    EXPECT_EQ(calendar.Text1->text(), QStringLiteral("14"));
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "desk/cycle/cycledata.h"
+#include "desk/start/desksettings.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace tamsel::desk {
+
+// What the calendar window needs from the rest of tamseldesk. The owner of
+// the windows implements it, so the calendar never reaches another window.
+class CalendarHost {
+public:
+    virtual ~CalendarHost() = default;
+
+    // Opacity, text colour and the calendar font as loaded.
+    virtual const DeskSettings& deskSettings() const = 0;
+    // The font panel applied a font: it goes into the settings to be saved.
+    virtual void calendarFontChosen(const QString& name, float size) = 0;
+    // The schedule reminder line (empty when nothing is due).
+    virtual QString reminderText() const = 0;
+    // The cycle reminder's record, for the cell marks.
+    virtual CycleData cycleForMarks() = 0;
+    // The companion window's picture.
+    virtual QPixmap backgroundPicture() const = 0;
+    // The frame skin of the widget (a custom border when chosen).
+    virtual QImage frameSkin() const = 0;
+
+    // The calendar moved, resized, rolled up or unrolled: the companion
+    // window goes behind it with the same place and size.
+    virtual void calendarPlaced() = 0;
+    // The companion window is hidden while the calendar is rolled up.
+    virtual void showCompanion(bool shown) = 0;
+    // Loading the calendar closes the contest window.
+    virtual void closeContest() = 0;
+    // Loading the calendar rolls an expired cycle range forward.
+    virtual void startCycleRollForwardIfDue() = 0;
+    // A pointer move over the calendar puts a lost tray icon back.
+    virtual void trayReAddCheck() = 0;
+};
+
+} // namespace tamsel::desk

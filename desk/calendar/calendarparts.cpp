@@ -1,0 +1,110 @@
+#include "desk/calendar/calendarparts.h"
+
+#include "desk/widget/twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tamsel::desk {
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+CalendarGrid::CalendarGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CalendarGrid::setPicture(QImage picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+void CalendarGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(event->rect(), m_picture, event->rect());
+}
+
+void CalendarGrid::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && onPress)
+        onPress(event->position());
+    event->accept();
+}
+
+void CalendarGrid::keyPressEvent(QKeyEvent* event)
+{
+    // The window's key codes: arrows and page up as the platform numbers them.
+    int code = 0;
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+        code = 33;
+        break;
+    case Qt::Key_Left:
+        code = 37;
+        break;
+    case Qt::Key_Up:
+        code = 38;
+        break;
+    case Qt::Key_Right:
+        code = 39;
+        break;
+    case Qt::Key_Down:
+        code = 40;
+        break;
+    default:
+        break; // any other key only redraws
+    }
+    if (onKey)
+        onKey(code);
+    event->accept();
+}
+
+CalendarToolbar::CalendarToolbar(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void CalendarToolbar::setSkin(const QImage& skin)
+{
+    m_skin = skin;
+    update();
+}
+
+void CalendarToolbar::paintEvent(QPaintEvent*)
+{
+    if (m_skin.isNull())
+        return;
+    QPainter p(this);
+    // The whole skin, stretched to 2500 x 600 twips from (-350, -10).
+    const double k = 1.0 / kTwipsPerPixel;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(-350 * k, -10 * k, 2500 * k, 600 * k), m_skin);
+}
+
+void CalendarToolbar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onPress)
+        onPress(event->position().x() * kTwipsPerPixel);
+    event->accept();
+}
+
+} // namespace tamsel::desk

@@ -1,0 +1,558 @@
+#include "desk/calendar/frmmain.h"
+
+#include "common/platform/services.h"
+#include "common/text/numbers.h"
+#include "desk/calendar/calendarhost.h"
+#include "desk/calendar/calendarpaint.h"
+#include "desk/calendar/calendarparts.h"
+#include "desk/widget/formpaint.h"
+#include "desk/widget/storedcolour.h"
+#include "desk/widget/twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QWindow>
+
+namespace tamsel::desk {
+namespace {
+
+// Fonts added to the list per turn of the event loop.
+constexpr int kFontsPerSlice = 16;
+constexpr int kNormalHeightTwips = 5940;
+
+QFont namedFont(const QString& family, double points, bool bold = false)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+ClickLabel* toolbarLabel(QWidget* parent, const QString& text, const QRect& twips, bool bold = false)
+{
+    auto* label = new ClickLabel(text, parent);
+    label->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(namedFont(QStringLiteral("黑体"), 14.25, bold));
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(CalendarHost& host, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
+    , m_host(host)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("万年历"));
+    // The light-yellow key colour of the original is see-through here.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(true);
+    resize(kNormalWidth, kNormalHeight);
+    m_headingFont = namedFont(QStringLiteral("黑体"), 15, true);
+    m_gridFont = namedFont(QStringLiteral("宋体"), 9);
+    buildControls();
+    m_fontFill.setSingleShot(true);
+    m_fontFill.setInterval(0);
+    connect(&m_fontFill, &QTimer::timeout, this, &frmMain::fillFontSlice);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    Label2 = new ClickLabel(QStringLiteral("↗"), this);
+    Label2->setFont(namedFont(QStringLiteral("宋体"), 10.5, true));
+    Label2->setAlignment(Qt::AlignCenter);
+    connect(Label2, &ClickLabel::clicked, this, &frmMain::Label2_Click);
+
+    picToolbar = new CalendarToolbar(this);
+    picToolbar->setGeometry(twipsRect(3120, 840, 1769, 299));
+    picToolbar->onPress = [this](double x) { picToolbar_MouseDown(x); };
+    Label3 = toolbarLabel(picToolbar, QStringLiteral("↑"), {0, 0, 330, 285});
+    Label4 = toolbarLabel(picToolbar, QStringLiteral("←"), {336, 0, 330, 285});
+    Label5 = toolbarLabel(picToolbar, QStringLiteral("→"), {675, 0, 330, 285});
+    Label6 = toolbarLabel(picToolbar, QStringLiteral("↓"), {1020, 0, 330, 285});
+    Label7 = toolbarLabel(picToolbar, QStringLiteral("S"), {1385, 0, 400, 285}, true);
+    Label7->setToolTip(QStringLiteral("字体"));
+    connect(Label3, &ClickLabel::clicked, this, &frmMain::Label3_Click);
+    connect(Label4, &ClickLabel::clicked, this, &frmMain::Label4_Click);
+    connect(Label5, &ClickLabel::clicked, this, &frmMain::Label5_Click);
+    connect(Label6, &ClickLabel::clicked, this, &frmMain::Label6_Click);
+    connect(Label7, &ClickLabel::clicked, this, &frmMain::Label7_Click);
+
+    Text1 = new QLineEdit(QStringLiteral("12"), this);
+    Text1->setFont(namedFont(QStringLiteral("宋体"), 10.5));
+    Text1->setGeometry(twipsRect(5160, 840, 375, 318));
+    Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Text1));
+    Text1->installEventFilter(this);
+    Text1->hide();
+
+    Combo1 = new QComboBox(this);
+    Combo1->setFont(namedFont(QStringLiteral("宋体"), 10.5));
+    Combo1->setGeometry(twipsRect(5640, 840, 1575, 330));
+    connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Change(); });
+    Combo1->hide();
+
+    picMain = new CalendarGrid(this);
+    picMain->setGeometry(twipsRect(120, 1200, 7095, 4575));
+    picMain->onPress = [this](QPointF at) { picMain_MouseDown(at); };
+    picMain->onKey = [this](int key) { picMain_KeyDown(key); };
+}
+
+void frmMain::setMessageBox(std::function<void(const QString&)> show)
+{
+    m_messageBox = std::move(show);
+}
+
+void frmMain::message(const QString& text)
+{
+    if (m_messageBox)
+        m_messageBox(text);
+    else
+        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+}
+
+QDate frmMain::today() const
+{
+    return platform::services().clock->now().date();
+}
+
+bool frmMain::opacityIsFull() const
+{
+    return m_host.deskSettings().opacityNumber() == 100;
+}
+
+void frmMain::Form_Load()
+{
+    m_loaded = true;
+    m_loadWidth = width();
+    const QDate now = today();
+    m_shown = {now.year(), now.month(), now.day()};
+    if (const QScreen* screen = this->screen())
+        move(topRightGeometry(screen->geometry(), size()).topLeft());
+
+    // The font list fills from the event loop so that the window stays live.
+    Combo1->setEnabled(false);
+    Combo1->clear();
+    m_fontsListed = false;
+    m_fontQueue = platform::services().fonts->families();
+    m_fontNext = 0;
+    m_fontFill.start();
+
+    applyShape();
+    takeDeskSettings();
+    m_host.closeContest();
+    m_host.startCycleRollForwardIfDue();
+    raise();
+    Form_Resize();
+    m_headingFont.setPointSizeF(15);
+    m_headingFont.setBold(true);
+    formpaint();
+}
+
+void frmMain::takeDeskSettings()
+{
+    const DeskSettings& s = m_host.deskSettings();
+    if (!s.textColour.isEmpty())
+        m_headingColour = fromStoredColour(text::leadingInteger(s.textColour));
+    const double size = drawableFontSize(s.calendarFontSize);
+    m_headingFont = opacityIsFull() ? namedFont(s.calendarFontName, size + 4, true)
+                                    : namedFont(QStringLiteral("黑体"), 15, true);
+    Text1->setText(text::singleToText(s.calendarFontSize));
+    // The stored number itself: the box's text of a huge value ("1e+30")
+    // would read back as 1.
+    m_gridFont = namedFont(s.calendarFontName, size);
+    if (m_fontsListed) {
+        Combo1->setCurrentIndex(Combo1->findText(s.calendarFontName, Qt::MatchExactly));
+        Combo1->setPlaceholderText(s.calendarFontName);
+    }
+    m_picture = opacityIsFull() ? m_host.backgroundPicture() : QPixmap();
+    m_skin = m_host.frameSkin();
+    picToolbar->setSkin(m_skin);
+}
+
+void frmMain::applyDeskSettings()
+{
+    takeDeskSettings();
+    ReDrawCalendar();
+    formpaint();
+}
+
+void frmMain::showAsFrontWindow()
+{
+    if (m_enlarged) {
+        m_enlarged = false;
+        m_scale = SurfaceScale();
+        m_saved = QSize();
+        Label2->setText(QStringLiteral("↗"));
+    }
+    picMain->show();
+    picToolbar->show();
+    Label2->show();
+    resize(kNormalWidth, kNormalHeight);
+    if (const QScreen* screen = this->screen())
+        move(topRightGeometry(screen->geometry(), size()).topLeft());
+    show();
+    if (size() != m_laidOut)
+        Form_Resize();
+    ReDrawCalendar();
+    formpaint();
+    raise();
+    m_host.calendarPlaced();
+}
+
+void frmMain::fillFontSlice()
+{
+    // A close request sets the flag; the filling ends where it is.
+    if (m_fontsListed)
+        return;
+    const int end = std::min<int>(m_fontNext + kFontsPerSlice, int(m_fontQueue.size()));
+    Combo1->blockSignals(true);
+    for (; m_fontNext < end; ++m_fontNext)
+        Combo1->addItem(m_fontQueue.at(m_fontNext));
+    Combo1->blockSignals(false);
+    if (m_fontNext < m_fontQueue.size())
+        m_fontFill.start();
+    else
+        fontsComplete();
+}
+
+void frmMain::fontsComplete()
+{
+    m_fontQueue.clear();
+    const int index = Combo1->findText(m_gridFont.family(), Qt::MatchExactly);
+    Combo1->setEnabled(true);
+    m_fontsListed = true;
+    // The list picks its first entry by itself; a face that is not
+    // installed leaves it with no choice.
+    Combo1->setCurrentIndex(index);
+    Combo1->setPlaceholderText(m_gridFont.family());
+    if (index >= 0)
+        Combo1_Change();
+}
+
+void frmMain::Form_QueryUnload()
+{
+    if (!m_fontsListed && !Combo1->isEnabled()) {
+        m_fontsListed = true;
+        m_fontFill.stop();
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_QueryUnload();
+    m_loaded = false;
+    QWidget::closeEvent(event);
+}
+
+void frmMain::applyShape()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width(), height()), 4.5, 4.5);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void frmMain::Form_Resize()
+{
+    if (width() < m_loadWidth)
+        resize(m_loadWidth, height());
+    m_laidOut = size();
+    const WindowLayout l = layoutWindow(size(), m_scale);
+    Combo1->setGeometry(l.combo1);
+    picToolbar->setGeometry(l.toolbar);
+    Text1->setGeometry(l.text1);
+    picMain->setGeometry(l.grid);
+    Label2->setGeometry(l.label2);
+    applyShape();
+    ReDrawCalendar();
+    formpaint();
+    m_host.calendarPlaced();
+}
+
+void frmMain::resizeEvent(QResizeEvent*)
+{
+    if (size() != m_laidOut)
+        Form_Resize();
+}
+
+void frmMain::moveEvent(QMoveEvent*)
+{
+    m_host.calendarPlaced();
+}
+
+void frmMain::ReDrawCalendar()
+{
+    MonthRequest r;
+    r.year = m_shown.year;
+    r.month = m_shown.month;
+    r.selectedDay = m_shown.day;
+    r.today = today();
+    const CycleData cycle = m_host.cycleForMarks();
+    r.cycle = &cycle;
+    r.grid = picMain->size();
+    // Drawn at the chosen size, or smaller where the cells are too small for it.
+    const FitKey key{m_gridFont.family(), m_gridFont.pointSizeF(), picMain->size()};
+    if (!(key == m_fitKey)) {
+        m_fitKey = key;
+        m_fittedSize = fittedFontSize(key.size, r.grid, [this](int size) { return gridTextExtent(m_gridFont, size); });
+    }
+    const int base = m_fittedSize;
+    r.fontSize = base;
+    QFont drawn = m_gridFont;
+    drawn.setPointSize(base);
+    const GridMetrics metrics = gridMetrics(drawn, std::max(1, base - 2));
+    r.headerTextHeight = metrics.headerTextHeight;
+    r.smallLineHeight = metrics.smallLineHeight;
+    m_layout = layoutMonth(r);
+    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), m_picture));
+    m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
+}
+
+void frmMain::formpaint()
+{
+    update();
+}
+
+void frmMain::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture);
+    const double w = width() * m_scale.x;
+    const double h = height() * m_scale.y;
+    if (!m_skin.isNull()) {
+        p.save();
+        p.scale(1 / m_scale.x, 1 / m_scale.y);
+        const int heightTwips = height() * kTwipsPerPixel;
+        for (const SkinPiece& piece : calendarFramePieces(int(std::lround(w)), int(std::lround(h)), heightTwips))
+            drawPiece(p, m_skin, piece);
+        p.restore();
+    }
+    const WindowLayout l = layoutWindow(size(), m_scale);
+    p.setFont(m_headingFont);
+    p.setPen(m_headingColour);
+    p.drawText(QPointF(l.heading.x(), l.heading.y() + QFontMetricsF(m_headingFont).ascent()), m_headingText);
+    if (height() == kNormalHeight) {
+        QFont reminder = m_headingFont;
+        reminder.setPointSize(12);
+        p.setFont(reminder);
+        p.setPen(QColor(255, 0, 0));
+        p.drawText(QPointF(l.heading.x(), l.reminderTop + QFontMetricsF(reminder).ascent()), m_host.reminderText());
+    }
+}
+
+void frmMain::showDay(ShownDay day)
+{
+    m_shown = day;
+    ReDrawCalendar();
+    formpaint();
+}
+
+void frmMain::runToolbar(ToolbarAction action)
+{
+    if (action == ToolbarAction::FontPanel) {
+        Label7_Click();
+        return;
+    }
+    showDay(applyToolbarAction(m_shown, action));
+}
+
+void frmMain::Label3_Click()
+{
+    runToolbar(ToolbarAction::PreviousYear);
+}
+
+void frmMain::Label4_Click()
+{
+    runToolbar(ToolbarAction::PreviousMonth);
+}
+
+void frmMain::Label5_Click()
+{
+    runToolbar(ToolbarAction::NextMonth);
+}
+
+void frmMain::Label6_Click()
+{
+    runToolbar(ToolbarAction::NextYear);
+}
+
+void frmMain::picToolbar_MouseDown(double xTwips)
+{
+    for (const ToolbarAction action : toolbarActionsAt(xTwips))
+        runToolbar(action);
+}
+
+void frmMain::Label7_Click()
+{
+    const DeskSettings& s = m_host.deskSettings();
+    if (Combo1->isHidden()) {
+        Combo1->show();
+        Text1->show();
+        Label7->setToolTip(QStringLiteral("OK"));
+    } else if (Label7->toolTip() == QStringLiteral("OK")) {
+        Combo1->hide();
+        Text1->hide();
+        const FontSizeAnswer answer = checkFontSize(Text1->text());
+        if (answer.accepted) {
+            m_gridFont.setPointSizeF(answer.size);
+            m_headingFont.setPointSizeF(opacityIsFull() ? answer.size + 4 : 15);
+        } else {
+            message(kFontSizeRefusal);
+            Text1->setText(kFontSizeFallback);
+        }
+        Label7->setToolTip(QStringLiteral("字体"));
+    }
+    // A list with nothing chosen (the stored face is not installed) keeps
+    // the stored name rather than writing an empty one.
+    const bool chosen = Combo1->isEnabled() && Combo1->currentIndex() >= 0;
+    const QString name = chosen ? Combo1->currentText() : s.calendarFontName;
+    m_host.calendarFontChosen(name, float(text::leadingNumber(Text1->text())));
+    ReDrawCalendar();
+    formpaint();
+}
+
+void frmMain::Combo1_Change()
+{
+    const QString name = Combo1->currentText();
+    m_gridFont.setFamily(name);
+    m_headingFont.setFamily(opacityIsFull() ? name : QStringLiteral("黑体"));
+    ReDrawCalendar();
+    formpaint();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        // Only digits go in; backspace is refused like any other character.
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::picMain_KeyDown(int keyCode)
+{
+    showDay(applyGridKey(m_shown, keyCode));
+}
+
+void frmMain::picMain_MouseDown(QPointF at)
+{
+    const GridHit hit = hitGrid(m_shown, at.x(), at.y(), m_layout.gridTop - 6, m_layout.cellWidth,
+                                m_layout.cellHeight);
+    if (hit.onHeader)
+        return;
+    if (hit.day)
+        m_shown.day = *hit.day;
+    ReDrawCalendar();
+    formpaint();
+    // The grid keeps the pointer, so only the platform's move can follow.
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+void frmMain::Label2_Click()
+{
+    Command1CG();
+    m_host.calendarPlaced();
+}
+
+void frmMain::setHeight(int h)
+{
+    resize(width(), h);
+    if (size() != m_laidOut)
+        Form_Resize();
+}
+
+void frmMain::Command1CG()
+{
+    if (const QScreen* screen = this->screen())
+        Command1CG(screen->geometry());
+}
+
+void frmMain::Command1CG(const QRect& area)
+{
+    if (!m_enlarged) {
+        m_saved = size();
+        const QRect big = enlargedGeometry(area);
+        m_scale = enlargedScale(area, big.size());
+        m_enlarged = true;
+        Label2->setText(QStringLiteral("↙"));
+        setGeometry(big);
+    } else {
+        m_scale = SurfaceScale();
+        m_enlarged = false;
+        Label2->setText(QStringLiteral("↗"));
+        setGeometry(topRightGeometry(area, m_saved));
+        m_saved = QSize();
+    }
+    if (size() != m_laidOut)
+        Form_Resize();
+    m_host.calendarPlaced();
+    picMain->setFocus();
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    m_host.trayReAddCheck();
+    const QPointF at = event->position();
+    const PointerZone zone
+        = pointerZone(at.x() * m_scale.x, at.y() * m_scale.y, width() * m_scale.x, height() * m_scale.y);
+    const bool normalCorner = Label2->text() == QStringLiteral("↗");
+    if (normalCorner && zone == PointerZone::Inside && rolledUp()) {
+        picMain->show();
+        setHeight(kNormalHeight);
+        m_host.showCompanion(true);
+        raise();
+        picToolbar->show();
+        Label2->show();
+    }
+    if (normalCorner && zone == PointerZone::Edge && !rolledUp()) {
+        const QDate now = today();
+        m_shown = {now.year(), now.month(), now.day()};
+        picMain->hide();
+        setHeight(kRolledUpHeight);
+        m_host.showCompanion(false);
+        picToolbar->hide();
+        Label2->hide();
+    }
+    m_host.calendarPlaced();
+}
+
+void frmMain::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        startWindowMove(event->position().toPoint());
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragging = false;
+    m_host.calendarPlaced();
+}
+
+void frmMain::startWindowMove(QPoint grabbedAt)
+{
+    // The platform's own move when it has one; else follow the pointer.
+    if (QWindow* window = windowHandle(); window && window->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = grabbedAt;
+}
+
+} // namespace tamsel::desk

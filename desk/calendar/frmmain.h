@@ -1,0 +1,158 @@
+#pragma once
+
+#include "desk/calendar/calendarnav.h"
+#include "desk/calendar/monthview.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+
+namespace tamsel::desk {
+
+class CalendarGrid;
+class CalendarHost;
+class CalendarToolbar;
+class ClickLabel;
+
+// The perpetual calendar window "万年历": one month as a grid with lunar
+// days, holidays, solar terms and cycle marks, a heading describing the
+// selected day, and a toolbar, keys and clicks to move through the years.
+// It rolls up to its heading when the pointer reaches its edge.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(CalendarHost& host, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Today's month, top right of the screen, fonts from the settings; the
+    // font list fills in slices from the event loop.
+    void Form_Load();
+    bool isLoaded() const { return m_loaded; }
+    // The widget's load hands the calendar its fonts, colour and picture.
+    void applyDeskSettings();
+    // Shown as the front window in calendar mode: normal size, unrolled,
+    // at the top right, above the companion window.
+    void showAsFrontWindow();
+
+    // The grid picture and the heading text for the shown month.
+    void ReDrawCalendar();
+    // The frame, heading and reminder line are painted on the next paint.
+    void formpaint();
+
+    // Enlarge to 17/20 of the screen, or back to the top right.
+    void Label2_Click();
+    void Command1CG();
+    // The same for a given screen area (the benchmark's 1920 x 1080).
+    void Command1CG(const QRect& screenArea);
+    void Label3_Click();
+    void Label4_Click();
+    void Label5_Click();
+    void Label6_Click();
+    void Label7_Click();
+    void picToolbar_MouseDown(double xTwips);
+    void picMain_KeyDown(int keyCode);
+    void picMain_MouseDown(QPointF at);
+    void Combo1_Change();
+
+    // Where message boxes go; tests collect them instead of showing them.
+    void setMessageBox(std::function<void(const QString&)> show);
+
+    ShownDay shown() const { return m_shown; }
+    const QString& heading() const { return m_headingText; }
+    const QFont& headingFont() const { return m_headingFont; }
+    const QFont& gridFont() const { return m_gridFont; }
+    bool fontsListed() const { return m_fontsListed; }
+    bool enlarged() const { return m_enlarged; }
+    bool rolledUp() const { return height() == kRolledUpHeight; }
+    double cellWidth() const { return m_layout.cellWidth; }
+    double cellHeight() const { return m_layout.cellHeight; }
+    double gridTop() const { return m_layout.gridTop; }
+    const MonthLayout& monthLayout() const { return m_layout; }
+    SurfaceScale scale() const { return m_scale; }
+
+    // Controls, named as the tests and the owner know them.
+    ClickLabel* Label2 = nullptr; // ↗ / ↙
+    CalendarToolbar* picToolbar = nullptr;
+    ClickLabel* Label3 = nullptr; // ↑
+    ClickLabel* Label4 = nullptr; // ←
+    ClickLabel* Label5 = nullptr; // →
+    ClickLabel* Label6 = nullptr; // ↓
+    ClickLabel* Label7 = nullptr; // S
+    QLineEdit* Text1 = nullptr; // font size
+    QComboBox* Combo1 = nullptr; // font list
+    CalendarGrid* picMain = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Resize();
+    void Form_QueryUnload();
+    void takeDeskSettings();
+    void fillFontSlice();
+    void fontsComplete();
+    void runToolbar(ToolbarAction action);
+    void showDay(ShownDay day);
+    void setHeight(int height);
+    void applyShape();
+    void startWindowMove(QPoint grabbedAt);
+    QDate today() const;
+    bool opacityIsFull() const;
+    void message(const QString& text);
+
+    CalendarHost& m_host;
+    ShownDay m_shown;
+    MonthLayout m_layout;
+    SurfaceScale m_scale;
+    QString m_headingText;
+    QFont m_headingFont;
+    QColor m_headingColour = Qt::blue;
+    QFont m_gridFont;
+    // The drawn grid size for the last font and grid size it was fitted to.
+    struct FitKey {
+        QString family;
+        double size = 0;
+        QSize grid;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey m_fitKey;
+    int m_fittedSize = 12;
+    QPixmap m_picture; // the window's own picture (opacity 100)
+    QImage m_skin;
+
+    bool m_loaded = false;
+    bool m_fontsListed = true;
+    QStringList m_fontQueue;
+    int m_fontNext = 0;
+    QTimer m_fontFill;
+
+    int m_loadWidth = kNormalWidth;
+    bool m_enlarged = false;
+    QSize m_saved; // size before enlarging; empty when not enlarged
+    QSize m_laidOut;
+
+    // The drag when the platform has no interactive move.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+
+    std::function<void(const QString&)> m_messageBox;
+};
+
+} // namespace tamsel::desk
