@@ -144,11 +144,13 @@ TEST_F(ResultsFolder, AnUnwritableFolderReportsTheFileAndTheReason)
     EXPECT_TRUE(message.contains(out.error));
 }
 
-TEST_F(ResultsFolder, AFolderThatIsNotThereFails)
+TEST_F(ResultsFolder, AFolderInsideAFileFailsWithItsReason)
 {
-    const SaveOutcome out = saveResults(QDir(dir.path()).filePath(QStringLiteral("gone")), 0, {QStringLiteral("a")});
+    ASSERT_TRUE(writeBytes(QDir(dir.path()).filePath(QStringLiteral("plain")), "x"));
+    const SaveOutcome out = saveResults(QDir(dir.path()).filePath(QStringLiteral("plain/app")), 0, {QStringLiteral("a")});
     EXPECT_FALSE(out.saved);
     EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_TRUE(saveFailedMessage(out).contains(QStringLiteral("比赛0.txt")));
 }
 
 // ----- total scores ------------------------------------------------------------------------
