@@ -271,6 +271,7 @@ void Form4::Form_Load()
     applyShape();
     apply(m_clock.load());
     resizeInit();
+    fitTitle();
     applyLayout();
     qApp->installEventFilter(this);
     m_loaded = true;
@@ -661,8 +662,9 @@ void Form4::applyLayout()
     const ContestLayout l = resizeForm(in);
     Label1->setGeometry(l.clock);
     Label1->setFont(displayFont(l.clockFontSize));
-    Label2->setGeometry(l.hundredths);
     Label2->setFont(displayFont(l.hundredthsFontSize));
+    // The hundredths' box is shorter than its font: it grows to show the digits whole.
+    Label2->setGeometry(l.hundredths.adjusted(0, 0, 0, std::max(0, Label2->fontMetrics().height() - l.hundredths.height())));
     Label3->setGeometry(l.title);
     Label4->setGeometry(l.speaker);
     Command3->move(l.settings);
