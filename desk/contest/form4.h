@@ -161,6 +161,7 @@ private:
     void centreOnScreen();
     void fillPictureList();
     void wipe();
+    void updateItemsFrom(std::size_t first); // repaints only what was added
     void printAt(double x, const QString& text);
     void printStatus(const QString& text) { printAt(18, text); }
     void printLinkStatus(const QString& text) { printAt(10, text); }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -49,7 +50,29 @@ const QImage& buttonStrip()
     return image;
 }
 
+// Where an item of the surface paints, pen width and antialiasing included.
+QRect itemBounds(const SurfaceItem& item)
+{
+    if (item.kind == SurfaceItem::Kind::Ellipse)
+        return QRectF(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX, 2 * item.radiusY)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+    const QFontMetricsF metrics(printFont(item.fontSize));
+    return QRectF(item.at, QSizeF(metrics.horizontalAdvance(item.text), metrics.height()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
+
+void Form4::updateItemsFrom(std::size_t first)
+{
+    QRegion region;
+    const auto& items = m_surface.items();
+    for (std::size_t i = first; i < items.size(); ++i)
+        region += itemBounds(items[i]);
+    update(region);
+}
 
 bool Form4::seeThrough() const
 {
@@ -73,10 +96,10 @@ void Form4::printAt(double x, const QString& text)
 {
     m_surface.print(QPointF(x, m_printCursor), text, m_printFontSize, rgbOf(m_printColour));
     m_printCursor += kStatusStep;
-    update();
+    updateItemsFrom(m_surface.items().size() - 1);
 }
 
-void Form4::paintEvent(QPaintEvent*)
+void Form4::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (seeThrough()) {
@@ -89,7 +112,10 @@ void Form4::paintEvent(QPaintEvent*)
     }
     if (!m_picture.isNull())
         p.drawPixmap(rect(), m_picture);
+    const QRect dirty = event->rect();
     for (const SurfaceItem& item : m_surface.items()) {
+        if (!itemBounds(item).intersects(dirty))
+            continue;
         if (item.kind == SurfaceItem::Kind::Ellipse) {
             p.setPen(Qt::black);
             p.setBrush(QColor::fromRgb(item.rgb));
@@ -225,10 +251,10 @@ void Form4::Command6_Click()
     const QString speaker = Combo1->currentText();
     m_surface.print(QPointF(12, m_printCursor), recordText(speaker, Label1->text(), Label2->text()), m_printFontSize,
                     rgbOf(m_printColour));
+    updateItemsFrom(m_surface.items().size() - 1);
     m_printCursor += kStatusStep;
     m_printFontSize = 10;
     List1->addItem(recordLine(results(), speaker, Label1->text(), Label2->text()));
-    update();
 }
 
 void Form4::List1_Click()
@@ -304,11 +330,12 @@ void Form4::drawVote(qint64 judge, bool known, bool agree)
     Picture1->hide();
     // An unknown vote letter keeps the window's fill colour, black.
     const unsigned fill = !known ? 0u : agree ? kAgreeRgb : kOpposeRgb;
+    const std::size_t first = m_surface.items().size();
     m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
     if (!m.label.isEmpty())
         m_surface.print(m.labelAt, m.label, m_printFontSize, rgbOf(m_printColour));
     m_printFontSize = 10;
-    update();
+    updateItemsFrom(first);
 }
 
 } // namespace tamsel::contest
