@@ -175,10 +175,13 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     // A speaker, and each judge's vote.
     ASSERT_EQ(hub->run(QStringLiteral("name 张三")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
-    ASSERT_EQ(judges[0]->run(QStringLiteral("agree")), QStringLiteral("ok"));
-    ASSERT_EQ(judges[1]->run(QStringLiteral("oppose")), QStringLiteral("ok"));
-    ASSERT_EQ(judges[2]->run(QStringLiteral("agree")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 3; }));
+    // Judges press one after another: two votes in one read would be one
+    // message to the big screen, as the protocol has it.
+    const char* const votes[] = {"agree", "oppose", "agree"};
+    for (std::size_t j = 0; j < 3; ++j) {
+        ASSERT_EQ(judges[j]->run(QString::fromLatin1(votes[j])), QStringLiteral("ok"));
+        ASSERT_TRUE(waitForScreen([j](const ScreenState& s) { return s.ellipses.size() == j + 1; })) << j + 1;
+    }
     const ScreenState voted = screen();
     EXPECT_TRUE(voted.speakerShown);
     EXPECT_EQ(voted.speaker, QStringLiteral("张三"));
