@@ -9,11 +9,18 @@
 #include "tests/support/fakes.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -74,6 +81,72 @@ void BM_ContestRepaint(benchmark::State& state)
     render(state, form);
 }
 BENCHMARK(BM_ContestRepaint)->Args({0, 0})->Args({50, 40})->ArgNames({"votes", "lines"})->Unit(benchmark::kMillisecond);
+
+// ----- CPU while counting -----------------------------------------------------------
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the event loop for `ms` and reports the share of one core used.
+void measureCpu(benchmark::State& state, int ms)
+{
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["core%"] = 100.0 * (processCpuSeconds() - before) / (double(wall.nsecsElapsed()) / 1e9);
+    }
+}
+
+constexpr int kCpuWindowMs = 3000;
+
+// The floor: a bare window whose label shows a new text every 10 ms.
+void BM_CountingCpuFloor(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(kScreen);
+    QLabel label(&window);
+    label.setFont(QFont(QStringLiteral("黑体"), 210, QFont::Bold));
+    label.setGeometry(240, 432, 1400, 400);
+    window.show();
+    int n = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] { label.setText(QString::number(++n)); });
+    timer.start(10);
+    measureCpu(state, kCpuWindowMs);
+}
+BENCHMARK(BM_CountingCpuFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The contest window counting down full screen, exact to the hundredth.
+void BM_CountingCpu(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QuietPrompts prompts;
+    Form4 form(dir.path());
+    form.setPrompts(&prompts);
+    form.setScreenSize(kScreen);
+    form.Form_Load();
+    form.show();
+    form.Command3_Click();
+    form.Text1->setText(QStringLiteral("1"));
+    form.Check5->setChecked(true);
+    form.Command4_Click();
+    form.Command8_Click();
+    form.resize(kScreen);
+    form.Command1_Click();
+    measureCpu(state, kCpuWindowMs);
+    form.Command2_Click();
+}
+BENCHMARK(BM_CountingCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
