@@ -6,6 +6,7 @@
 #include "common/link/contestlink.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/form4.h"
+#include "common/platform/services.h"
 #include "tests/support/fakes.h"
 
 #include <QCheckBox>
@@ -29,10 +30,26 @@ using tamsel::link::ContestLink;
 
 const QSize kScreen(1920, 1080);
 
-struct QuietPrompts final : tamsel::contest::ContestPrompts {
-    void showMessage(QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
+// The contest window loaded and switched to full screen through its panel.
+struct FullScreenContest {
+    tamsel::test::FakeServices fakes;
+    QTemporaryDir dir;
+    tamsel::contest::SilentContestPrompts prompts;
+    Form4 form{dir.path()};
+
+    explicit FullScreenContest(const QString& hours = QStringLiteral("00"))
+    {
+        form.setPrompts(&prompts);
+        form.setScreenSize(kScreen);
+        form.Form_Load();
+        form.show();
+        form.Command3_Click();
+        form.Text1->setText(hours);
+        form.Check5->setChecked(true);
+        form.Command4_Click();
+        form.Command8_Click();
+        form.resize(kScreen);
+    }
 };
 
 // A bare window filled with one colour: the least a repaint can cost.
@@ -62,18 +79,8 @@ BENCHMARK(BM_ContestRepaintFloor)->Unit(benchmark::kMillisecond);
 // Full screen with `votes` judges' marks and `lines` printed lines.
 void BM_ContestRepaint(benchmark::State& state)
 {
-    tamsel::test::FakeServices fakes;
-    QTemporaryDir dir;
-    QuietPrompts prompts;
-    Form4 form(dir.path());
-    form.setPrompts(&prompts);
-    form.setScreenSize(kScreen);
-    form.Form_Load();
-    form.Command3_Click();
-    form.Check5->setChecked(true);
-    form.Command4_Click();
-    form.Command8_Click();
-    form.resize(kScreen);
+    FullScreenContest contest;
+    Form4& form = contest.form;
     for (std::int64_t i = 0; i < state.range(1); ++i)
         form.handleMessage(ContestLink::dispatchBigScreen(ContestLink::linkGreeting()));
     for (std::int64_t j = 1; j <= state.range(0); ++j)
@@ -129,22 +136,12 @@ BENCHMARK(BM_CountingCpuFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 // The contest window counting down full screen, exact to the hundredth.
 void BM_CountingCpu(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    QuietPrompts prompts;
-    Form4 form(dir.path());
-    form.setPrompts(&prompts);
-    form.setScreenSize(kScreen);
-    form.Form_Load();
-    form.show();
-    form.Command3_Click();
-    form.Text1->setText(QStringLiteral("1"));
-    form.Check5->setChecked(true);
-    form.Command4_Click();
-    form.Command8_Click();
-    form.resize(kScreen);
-    form.Command1_Click();
+    FullScreenContest contest(QStringLiteral("1"));
+    // The real clock: the display changes every hundredth.
+    tamsel::platform::resetServices();
+    contest.form.Command1_Click();
     measureCpu(state, kCpuWindowMs);
-    form.Command2_Click();
+    contest.form.Command2_Click();
 }
 BENCHMARK(BM_CountingCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,4 +27,13 @@ public:
     std::optional<QString> askText(QWidget* parent, const QString& prompt) override;
 };
 
+// Answers every box at once without showing it (No, nothing typed): for
+// pictures and measurements that must never wait for a click.
+class SilentContestPrompts final : public ContestPrompts {
+public:
+    void showMessage(QWidget*, const QString&) override {}
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
+};
+
 } // namespace tamsel::contest

@@ -130,11 +130,7 @@ protected:
     }
 
 private:
-    struct Quiet final : tamsel::contest::ContestPrompts {
-        void showMessage(QWidget*, const QString&) override {}
-        bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-        std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
-    } m_prompts;
+    tamsel::contest::SilentContestPrompts m_prompts;
     const QElapsedTimer& m_clock;
     std::size_t m_marks = 0;
 };

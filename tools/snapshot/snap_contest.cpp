@@ -18,13 +18,6 @@ namespace {
 using tamsel::contest::Form4;
 using tamsel::link::ContestLink;
 
-// Boxes answer themselves: pictures never wait for a click.
-struct QuietPrompts final : tamsel::contest::ContestPrompts {
-    void showMessage(QWidget*, const QString&) override {}
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
-};
-
 void wait(int ms)
 {
     QEventLoop loop;
@@ -34,7 +27,7 @@ void wait(int ms)
 
 struct Window {
     QTemporaryDir dir;
-    QuietPrompts prompts;
+    tamsel::contest::SilentContestPrompts prompts;
     Form4 form;
     explicit Window(QSize screen)
         : form(dir.path())
