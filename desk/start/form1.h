@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,8 +40,6 @@ public:
     bool Form_unLoad();
     // The 100 ms tick.
     void Timer1_Timer();
-    // The tray menu's exit: unload once, then end the program.
-    void exitProgram();
 
     DeskSettings& settings() { return m_settings; }
     Schedule& schedule() { return m_schedule; }
@@ -66,6 +63,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void exportMedia();
@@ -77,7 +78,6 @@ private:
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
-    void onTrayMessage(int code);
     void reportSaveFailure(const QString& what);
 
     QString m_programDir;
@@ -91,7 +91,7 @@ private:
     SettingsPanel* m_picture1 = nullptr;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
-    std::unique_ptr<QMenu> m_exitMenu;
+    QPoint m_pressedAt;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;
