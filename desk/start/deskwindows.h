@@ -21,6 +21,10 @@ class Form6;
 class SettingsStore;
 } // namespace tamsel
 
+namespace tamsel::contest {
+class Form4;
+}
+
 namespace tamsel::desk {
 
 class Form1;
@@ -56,6 +60,13 @@ public:
     // A second start asked this instance to come forward.
     void bringCurrentViewToFront();
 
+    // The contest window (比赛记时): made when first opened, shown again
+    // when it was hidden, ended by closeContest (the widget's load, the
+    // calendar, the other menu items). Its state is never saved.
+    void openContest();
+    void closeContest();
+    contest::Form4* contestWindow() const { return m_form4.get(); }
+
     // The pop-up menu (Mnu_Menu) and its items (Mnu_SubMenu), made on first use.
     QMenu& trayMenu();
     QAction* menuItem(int index);
@@ -83,7 +94,6 @@ private:
     void openHomePage();
     void switchView();
     void enterSettings(bool schedulePanel);
-    void openContestWindow();
     void openCycleWindow();
     void onWidgetPointerMove();
     void hideEverything();
@@ -95,13 +105,13 @@ private:
     void raiseCalendar();
     void closeCalendar();
     bool calendarShown() const;
-    void closeContest();
     void showContest();
 
     QString m_programDir;
     SettingsStore& m_store;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form6> m_form6;
+    std::unique_ptr<contest::Form4> m_form4;
     std::unique_ptr<QMenu> m_menu;
     std::array<QAction*, MenuItemCount> m_items{};
     std::optional<CycleData> m_cycleData; // read from the store until Form6 exists
