@@ -9,7 +9,9 @@
 #include "common/link/tcplink.h"
 #include "common/platform/qtimpl.h"
 #include "desk/contest/contestprompts.h"
+#include "common/store/settingsstore.h"
 #include "desk/contest/form4.h"
+#include "desk/start/deskwindows.h"
 #include "hub/serverform.h"
 #include "judge/judgeform.h"
 #include "tests/support/eventwait.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,20 +63,34 @@ QString multiLine(QString text)
     return text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
+// tamseldesk as its Main builds it, in a prepared program folder with a
+// settings store of its own; the contest window is opened through the
+// owner of the windows, as the tray menu's 比赛记时 does.
 class Desk {
 public:
     explicit Desk(const QString& folder)
-        : form(folder)
+        : windows(folder, store)
     {
-        form.setPrompts(&prompts);
     }
     void run(const QString& command, const QString& argument)
     {
         if (command == u"open") {
-            form.Form_Load();
-            form.show();
+            windows.start();
+            windows.openContest();
+            if (!windows.contestWindow()) {
+                answer(QStringLiteral("fail no contest window"));
+                return;
+            }
+            windows.contestWindow()->setPrompts(&prompts);
             answer(QStringLiteral("ok"));
-        } else if (command == u"listen") {
+            return;
+        }
+        if (!windows.contestWindow()) {
+            answer(QStringLiteral("fail no contest window"));
+            return;
+        }
+        contest::Form4& form = *windows.contestWindow();
+        if (command == u"listen") {
             form.hotKey(contest::HotKey::OpenLink);
             const bool listening = (*form.sock)[0].state() == link::TcpLink::State::Listening;
             answer(listening ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
@@ -102,8 +119,10 @@ public:
     }
 
 private:
+    QTemporaryDir storeDir;
+    SettingsStore store{storeDir.path()};
+    desk::DeskWindows windows;
     LoggedPrompts prompts;
-    contest::Form4 form;
 };
 
 class Hub {
