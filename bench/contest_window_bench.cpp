@@ -4,9 +4,9 @@
 #ifdef TAMSEL_BENCH_GUI
 
 #include "common/link/contestlink.h"
+#include "common/platform/services.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/form4.h"
-#include "common/platform/services.h"
 #include "tests/support/fakes.h"
 
 #include <QCheckBox>
@@ -15,9 +15,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ struct FullScreenContest {
     tamsel::test::FakeServices fakes;
     QTemporaryDir dir;
     tamsel::contest::SilentContestPrompts prompts;
-    Form4 form{dir.path()};
+    Form4 form { dir.path() };
 
     explicit FullScreenContest(const QString& hours = QStringLiteral("00"))
     {
@@ -87,13 +87,17 @@ void BM_ContestRepaint(benchmark::State& state)
         form.handleMessage(ContestLink::dispatchBigScreen(ContestLink::vote(j % 3 != 0, QString::number(j))));
     render(state, form);
 }
-BENCHMARK(BM_ContestRepaint)->Args({0, 0})->Args({50, 40})->ArgNames({"votes", "lines"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContestRepaint)
+    ->Args({ 0, 0 })
+    ->Args({ 50, 40 })
+    ->ArgNames({ "votes", "lines" })
+    ->Unit(benchmark::kMillisecond);
 
 // ----- CPU while counting -----------------------------------------------------------
 
 double processCpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);

@@ -28,7 +28,7 @@ QIcon contestButtonIcon(ContestButton kind)
         break;
     case ContestButton::Settings:
         p.setBrush(QColor(70, 90, 130));
-        for (int y : {9, 18, 27})
+        for (int y : { 9, 18, 27 })
             p.drawRoundedRect(QRectF(7, y, 26, 5), 2, 2);
         break;
     case ContestButton::Record:

@@ -8,30 +8,30 @@ namespace tamsel::contest {
 
 // What a hot key of the contest window asks for.
 enum class HotKey {
-    Start,            // F1
-    Stop,             // F5
-    Record,           // Enter, F4
-    OpenPanel,        // F8
-    Reset,            // F9
-    HideButtons,      // F10
-    ShowButtons,      // F11
+    Start, // F1
+    Stop, // F5
+    Record, // Enter, F4
+    OpenPanel, // F8
+    Reset, // F9
+    HideButtons, // F10
+    ShowButtons, // F11
     OpaqueBackground, // Ctrl+R
-    SeeThrough,       // Ctrl+T
-    ClockLeft,        // Ctrl+arrows: move the clock 10 pixels
+    SeeThrough, // Ctrl+T
+    ClockLeft, // Ctrl+arrows: move the clock 10 pixels
     ClockRight,
     ClockUp,
     ClockDown,
     ClockBigger, // keypad +
     ClockSmaller, // keypad -
-    TitleUp,      // Shift+Up / Down: move title and speaker line 10 pixels
+    TitleUp, // Shift+Up / Down: move title and speaker line 10 pixels
     TitleDown,
     TitleSmaller, // Shift+Left
-    TitleBigger,  // Shift+Right
-    Return,       // Alt+N
-    OpenLink,     // Ctrl+K
-    CloseLink,    // Ctrl+L
-    Announce,     // Alt+M
-    LoadTotals,   // Alt+D
+    TitleBigger, // Shift+Right
+    Return, // Alt+N
+    OpenLink, // Ctrl+K
+    CloseLink, // Ctrl+L
+    Announce, // Alt+M
+    LoadTotals, // Alt+D
 };
 
 // The window's state the hot keys depend on, read before the key is handled.

@@ -21,7 +21,7 @@ int px(double v)
 
 ScreenFactors screenFactors(QSize screenPixels)
 {
-    return {screenPixels.width() / kDesignWidth, screenPixels.height() / kDesignHeight};
+    return { screenPixels.width() / kDesignWidth, screenPixels.height() / kDesignHeight };
 }
 
 ContestLayout resizeForm(const LayoutInput& in)
@@ -41,12 +41,12 @@ ContestLayout resizeForm(const LayoutInput& in)
     l.title = QRect(QPoint(px((w - in.title.width()) / 2), px(h * 14 / 88)), in.title);
     l.speaker = QRect(px((w - in.speaker.width()) / 2), px(h * 28 / 88), px(w / 2), in.speaker.height());
     const int row = px(h * 22 / 30);
-    l.settings = {px(w * 20 / 50), row};
-    l.reset = {px(w * 24 / 50), row};
-    l.record = {px(w * 28 / 50), row};
-    l.stop = {px(w * 34 / 50), row};
-    l.start = {px(w * 40 / 50), row};
-    l.panel = {px(w / 100), px(h * 2 / 3)};
+    l.settings = { px(w * 20 / 50), row };
+    l.reset = { px(w * 24 / 50), row };
+    l.record = { px(w * 28 / 50), row };
+    l.stop = { px(w * 34 / 50), row };
+    l.start = { px(w * 40 / 50), row };
+    l.panel = { px(w / 100), px(h * 2 / 3) };
     return l;
 }
 

@@ -21,8 +21,8 @@ struct LayoutInput {
     QSize drawing;
     QSize initial;
     ScreenFactors factors;
-    QSize title;       // the contest title's size (kept)
-    QSize speaker;     // the speaker line's size before this layout (its height is kept)
+    QSize title; // the contest title's size (kept)
+    QSize speaker; // the speaker line's size before this layout (its height is kept)
 };
 
 // Where ResizeForm puts each element. Buttons and the settings panel only move.

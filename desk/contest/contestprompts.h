@@ -31,7 +31,7 @@ public:
 // pictures and measurements that must never wait for a click.
 class SilentContestPrompts final : public ContestPrompts {
 public:
-    void showMessage(QWidget*, const QString&) override {}
+    void showMessage(QWidget*, const QString&) override { }
     bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
     std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
 };

@@ -15,8 +15,8 @@ namespace tamsel::contest {
 
 QStringList instructionLines()
 {
-    return {QStringLiteral("此列表记录成绩列表"), QStringLiteral("单击保存  用前清空"), QStringLiteral("左侧为目录文件夹下"),
-            QStringLiteral("图片文件名"), QStringLiteral("单击更换为背景")};
+    return { QStringLiteral("此列表记录成绩列表"), QStringLiteral("单击保存  用前清空"),
+        QStringLiteral("左侧为目录文件夹下"), QStringLiteral("图片文件名"), QStringLiteral("单击更换为背景") };
 }
 
 QString recordText(const QString& speaker, const QString& clockText, const QString& hundredthsText)
@@ -24,8 +24,8 @@ QString recordText(const QString& speaker, const QString& clockText, const QStri
     return speaker + u':' + clockText + hundredthsText;
 }
 
-QString recordLine(const QStringList& list, const QString& speaker, const QString& clockText,
-                   const QString& hundredthsText)
+QString recordLine(
+    const QStringList& list, const QString& speaker, const QString& clockText, const QString& hundredthsText)
 {
     return QString::number(list.size() + 1) + u'#' + recordText(speaker, clockText, hundredthsText);
 }
@@ -71,7 +71,8 @@ SaveOutcome saveResults(const QString& dir, int counter, const QStringList& list
 
 QString saveFailedMessage(const SaveOutcome& outcome)
 {
-    return QStringLiteral("成绩未能保存到“%1”：%2。列表未清除。").arg(QDir::toNativeSeparators(outcome.path), outcome.error);
+    return QStringLiteral("成绩未能保存到“%1”：%2。列表未清除。")
+        .arg(QDir::toNativeSeparators(outcome.path), outcome.error);
 }
 
 QStringList totalsLines(const QStringList& fileLines)

@@ -19,8 +19,8 @@ QStringList instructionLines();
 QString recordText(const QString& speaker, const QString& clockText, const QString& hundredthsText);
 // What a record appends to the list: its number (every line already in the
 // list counts), "#", then recordText.
-QString recordLine(const QStringList& list, const QString& speaker, const QString& clockText,
-                   const QString& hundredthsText);
+QString recordLine(
+    const QStringList& list, const QString& speaker, const QString& clockText, const QString& hundredthsText);
 
 // The bytes of a results file for the list.
 QByteArray resultsFileBytes(const QStringList& list);
@@ -33,9 +33,9 @@ int firstFreeNumber(const QString& dir, int counter);
 
 struct SaveOutcome {
     bool saved = false;
-    int number = 0;   // the number written (or tried); the file counter becomes this
+    int number = 0; // the number written (or tried); the file counter becomes this
     QString path;
-    QString error;    // why it could not be written
+    QString error; // why it could not be written
 };
 
 // Writes the list to the first free results file from `counter` up, whole

@@ -32,7 +32,7 @@ Announcement announce(const QStringList& list, const AnnounceFrame& f)
     // The bottom limit is a single-precision figure.
     const double bottom = double(float(f.height - f.speakerHeight / 2));
     for (qsizetype i = 0; i <= list.size(); ++i) {
-        out.lines.push_back({QPointF(x, y), i < list.size() ? list[i] : QString()});
+        out.lines.push_back({ QPointF(x, y), i < list.size() ? list[i] : QString() });
         y += f.lineHeight;
         x = 0;
         if (y <= bottom) {
@@ -75,7 +75,7 @@ VoteMark placeVote(qint64 judge, const QString& label, const VoteFrame& f)
     VoteMark m;
     m.gridLeft = f.width / 5;
     m.centre = QPointF(m.gridLeft + double(index / rows) * 4 * f.speakerHeight,
-                       gridTop(f) + double(index % rows) * 2 * f.speakerHeight);
+        gridTop(f) + double(index % rows) * 2 * f.speakerHeight);
     m.radiusX = f.speakerHeight * 100 / 73;
     m.radiusY = m.radiusX / 2;
     m.labelAt = QPointF(m.centre.x() - m.radiusX * 3 / 4, m.centre.y() - m.radiusX / 6);

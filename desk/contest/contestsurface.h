@@ -13,10 +13,10 @@ namespace tamsel::contest {
 struct SurfaceItem {
     enum class Kind { Text, Ellipse };
     Kind kind = Kind::Text;
-    QPointF at;            // Text: top-left of the line; Ellipse: centre
+    QPointF at; // Text: top-left of the line; Ellipse: centre
     QString text;
-    double fontSize = 10;  // points
-    unsigned rgb = 0;      // 0xRRGGBB: text colour or fill colour
+    double fontSize = 10; // points
+    unsigned rgb = 0; // 0xRRGGBB: text colour or fill colour
     double radiusX = 0, radiusY = 0;
 
     friend bool operator==(const SurfaceItem&, const SurfaceItem&) = default;
@@ -37,11 +37,11 @@ private:
 
 // The speaker line and window the columns are measured against.
 struct AnnounceFrame {
-    double width = 0;       // window's drawing width W
-    double height = 0;      // drawing height H
-    double speakerTop = 0;  // T
+    double width = 0; // window's drawing width W
+    double height = 0; // drawing height H
+    double speakerTop = 0; // T
     double speakerHeight = 0; // Hs
-    double lineHeight = 0;  // height of a printed line in the announcement's font
+    double lineHeight = 0; // height of a printed line in the announcement's font
 };
 
 struct AnnouncedLine {
@@ -52,7 +52,7 @@ struct AnnouncedLine {
 
 struct Announcement {
     std::vector<AnnouncedLine> lines; // every list line, then one empty line
-    double lastColumnX = 0;           // left over in the print cursor
+    double lastColumnX = 0; // left over in the print cursor
 };
 
 // Lines go down under the speaker line, half a speaker line apart; a line
@@ -63,9 +63,9 @@ Announcement announce(const QStringList& list, const AnnounceFrame& frame);
 // ----- a judge's vote -------------------------------------------------------------
 
 struct VoteFrame {
-    double width = 0;         // W
-    double height = 0;        // H
-    double speakerTop = 0;    // T
+    double width = 0; // W
+    double height = 0; // H
+    double speakerTop = 0; // T
     double speakerHeight = 0; // Hs
 };
 
@@ -78,8 +78,8 @@ int voteRows(const VoteFrame& frame);
 struct VoteMark {
     QPointF centre;
     double radiusX = 0, radiusY = 0;
-    QPointF labelAt;  // top-left of the label text
-    QString label;    // "n号 赞成" / "n号 反对"; empty for an unknown vote
+    QPointF labelAt; // top-left of the label text
+    QString label; // "n号 赞成" / "n号 反对"; empty for an unknown vote
     double gridLeft = 0; // W / 5, left in the print cursor
 };
 

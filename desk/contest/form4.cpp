@@ -24,7 +24,8 @@ const QColor Form4::kNormalBackground = QColor(208, 233, 248);
 const QColor Form4::kSeeThroughKey = QColor(255, 255, 192);
 const QString Form4::kHotKeyHelp = QStringLiteral(
     "热键：F1 开始 ；F4和回车=记录 ；F5停止 ；F10 F11隐藏显示按钮； F9清零 ； F8设置 ；小键盘 + -调大小 ； “ctrl "
-    "+方向键” 和“shift +方向”调标签位置。ALT +M,N --公布成绩/返回。ALT+D:加载总成绩到列表。ctrl +K/L--打开/关闭连线。ctrl "
+    "+方向键” 和“shift +方向”调标签位置。ALT +M,N --公布成绩/返回。ALT+D:加载总成绩到列表。ctrl "
+    "+K/L--打开/关闭连线。ctrl "
     "+T/R--开启关闭背景透明。设置里点击人名下方列表更换目录下DATA中图片为背景");
 
 namespace {
@@ -107,7 +108,7 @@ void Form4::buildControls()
     Label2 = makeLabel(this, "Label2", QStringLiteral(":00"));
     Label3 = makeLabel(this, "Label3", QStringLiteral("比赛计时"));
     Label4 = makeLabel(this, "Label4", QStringLiteral("演讲者姓名"));
-    for (QLabel* l : {Label1, Label2, Label3, Label4})
+    for (QLabel* l : { Label1, Label2, Label3, Label4 })
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3->setAlignment(Qt::AlignCenter);
     Label4->setAlignment(Qt::AlignCenter);
@@ -167,7 +168,7 @@ void Form4::buildPanel()
     Text1 = box("Text1", QStringLiteral("00"), 10);
     Text2 = box("Text2", QStringLiteral("00"), 70);
     Text3 = box("Text3", QStringLiteral("00"), 130);
-    for (const auto& [x, text] : {std::pair{56, u":"}, std::pair{116, u":"}}) {
+    for (const auto& [x, text] : { std::pair { 56, u":" }, std::pair { 116, u":" } }) {
         auto* colon = new QLabel(QString::fromUtf16(text), Picture1);
         colon->setGeometry(x, 10, 12, 26);
     }
@@ -228,9 +229,7 @@ void Form4::connectControls()
     connect(Command8, &QPushButton::clicked, this, &Form4::Command8_Click);
     connect(File1, &QListWidget::itemClicked, this, &Form4::File1_Click);
     connect(Timer1, &QTimer::timeout, this, [this] { apply(m_clock.tick(platform::services().clock->tickMs())); });
-    connect(Timer2, &QTimer::timeout, this, [this] {
-        apply(m_clock.poll(findWarningSound(m_programDir)));
-    });
+    connect(Timer2, &QTimer::timeout, this, [this] { apply(m_clock.poll(findWarningSound(m_programDir))); });
 
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Hours, t); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Minutes, t); });
@@ -252,9 +251,8 @@ void Form4::connectControls()
 
     connect(sock, &link::SocketArray::connectionRequest, this, &Form4::onConnectionRequest);
     connect(sock, &link::SocketArray::dataArrival, this, [this](int index, qint64) { onDataArrival(index); });
-    connect(sock, &link::SocketArray::error, this, [this](int, int, const QString&) {
-        printStatus(QStringLiteral("连接错误！"));
-    });
+    connect(sock, &link::SocketArray::error, this,
+        [this](int, int, const QString&) { printStatus(QStringLiteral("连接错误！")); });
 }
 
 void Form4::Form_Load()
@@ -313,7 +311,7 @@ void Form4::apply(const ClockUpdate& u)
         Label1->setText(*u.clockText);
     if (u.hundredthsText)
         Label2->setText(*u.hundredthsText);
-    QLineEdit* boxes[3] = {Text1, Text2, Text3};
+    QLineEdit* boxes[3] = { Text1, Text2, Text3 };
     for (int i = 0; i < 3; ++i)
         if (u.entries[std::size_t(i)]) {
             const QSignalBlocker quiet(boxes[i]);
@@ -391,8 +389,10 @@ bool Form4::filterEntryKey(QLineEdit* box, QKeyEvent* key)
     if (box == Text6)
         v = ContestClock::filterLeadKey(box->text(), typed.front());
     else
-        v = ContestClock::filterEntryKey(box == Text1 ? Entry::Hours : box == Text2 ? Entry::Minutes : Entry::Seconds,
-                                         box->text(), typed.front());
+        v = ContestClock::filterEntryKey(box == Text1 ? Entry::Hours
+                : box == Text2                        ? Entry::Minutes
+                                                      : Entry::Seconds,
+            box->text(), typed.front());
     if (!v.message.isEmpty())
         message(v.message);
     if (v.replacement)
@@ -404,7 +404,7 @@ bool Form4::filterEntryKey(QLineEdit* box, QKeyEvent* key)
 
 void Form4::Command3_Click()
 {
-    for (QLineEdit* b : {Text1, Text2, Text3}) {
+    for (QLineEdit* b : { Text1, Text2, Text3 }) {
         b->show();
         b->setEnabled(true);
     }
@@ -414,7 +414,7 @@ void Form4::Command3_Click()
     Picture1->raise();
     fillPictureList();
     Command8->hide();
-    for (QCheckBox* c : {Check1, Check2, Check3, Check4, Check5})
+    for (QCheckBox* c : { Check1, Check2, Check3, Check4, Check5 })
         c->setEnabled(true);
     Text6->setEnabled(true);
 }
@@ -434,7 +434,7 @@ void Form4::Command4_Click()
     else if (!Check5->isChecked() && m_fullScreen)
         leaveFullScreen();
     Command8->show();
-    for (QCheckBox* c : {Check1, Check2, Check3, Check4, Check5})
+    for (QCheckBox* c : { Check1, Check2, Check3, Check4, Check5 })
         c->setEnabled(false);
     Text6->setEnabled(false);
     if (Combo1->currentText() != Label4->text())
@@ -454,7 +454,7 @@ void Form4::Command5_Click()
     const std::optional<DeskTextStyle> style = m_deskTextStyle();
     if (!style)
         return;
-    for (QLabel* l : {Label1, Label2, Label3, Label4}) {
+    for (QLabel* l : { Label1, Label2, Label3, Label4 }) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, style->colour);
         l->setPalette(p);
@@ -482,8 +482,8 @@ void Form4::fitTitle()
 {
     QFont print(QStringLiteral("宋体"));
     print.setPointSizeF(m_printFontSize);
-    const TitleFit f = contest::fitTitle(QFontMetrics(print).height(), Label3->font().pointSizeF(),
-                                         int(Label3->text().size()), width());
+    const TitleFit f = contest::fitTitle(
+        QFontMetrics(print).height(), Label3->font().pointSizeF(), int(Label3->text().size()), width());
     Label3->setGeometry(f.left, Label3->y(), f.width, f.height);
 }
 
@@ -513,7 +513,8 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
             for (HotKey k : hotKeyActions(key->key(), key->modifiers(), hotKeyState()))
                 hotKey(k);
         }
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box && (box == Text1 || box == Text2 || box == Text3 || box == Text6))
+        if (auto* box = qobject_cast<QLineEdit*>(watched);
+            box && (box == Text1 || box == Text2 || box == Text3 || box == Text6))
             return filterEntryKey(box, key);
         return false;
     }
@@ -530,7 +531,7 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
 
 void Form4::setMainButtonsVisible(bool shown)
 {
-    for (QPushButton* b : {Command3, Command7, Command6, Command2, Command1})
+    for (QPushButton* b : { Command3, Command7, Command6, Command2, Command1 })
         b->setVisible(shown);
 }
 
@@ -542,7 +543,7 @@ void Form4::moveClock(int dx, int dy)
 
 void Form4::growClock(int by)
 {
-    for (QLabel* l : {Label1, Label2}) {
+    for (QLabel* l : { Label1, Label2 }) {
         QFont f = l->font();
         f.setPointSize(std::max(1, f.pointSize() + by));
         l->setFont(f);
@@ -552,7 +553,7 @@ void Form4::growClock(int by)
 
 void Form4::growTitle(int by)
 {
-    for (QLabel* l : {Label3, Label4}) {
+    for (QLabel* l : { Label3, Label4 }) {
         QFont f = l->font();
         f.setPointSize(std::max(1, f.pointSize() + by));
         l->setFont(f);
@@ -617,7 +618,7 @@ void Form4::hotKey(HotKey key)
         break;
     case HotKey::TitleUp:
     case HotKey::TitleDown:
-        for (QLabel* l : {Label3, Label4})
+        for (QLabel* l : { Label3, Label4 })
             l->move(l->x(), l->y() + (key == HotKey::TitleUp ? -10 : 10));
         break;
     case HotKey::TitleSmaller:
@@ -664,7 +665,8 @@ void Form4::applyLayout()
     Label1->setFont(displayFont(l.clockFontSize));
     Label2->setFont(displayFont(l.hundredthsFontSize));
     // The hundredths' box is shorter than its font: it grows to show the digits whole.
-    Label2->setGeometry(l.hundredths.adjusted(0, 0, 0, std::max(0, Label2->fontMetrics().height() - l.hundredths.height())));
+    Label2->setGeometry(
+        l.hundredths.adjusted(0, 0, 0, std::max(0, Label2->fontMetrics().height() - l.hundredths.height())));
     Label3->setGeometry(l.title);
     Label4->setGeometry(l.speaker);
     Command3->move(l.settings);

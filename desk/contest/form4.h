@@ -71,29 +71,29 @@ public:
     QPushButton* Command3 = nullptr; // settings
     QPushButton* Command6 = nullptr; // record
     QPushButton* Command7 = nullptr; // reset
-    QFrame* Picture1 = nullptr;      // settings panel
-    QLineEdit* Text1 = nullptr;      // hours
-    QLineEdit* Text2 = nullptr;      // minutes
-    QLineEdit* Text3 = nullptr;      // seconds
-    QLineEdit* Text6 = nullptr;      // warning lead
-    QCheckBox* Check1 = nullptr;     // 后10秒音效
-    QCheckBox* Check2 = nullptr;     // 正计时
-    QCheckBox* Check3 = nullptr;     // 最小化隐藏
-    QCheckBox* Check4 = nullptr;     // 倒计时关机
-    QCheckBox* Check5 = nullptr;     // 全屏显示
+    QFrame* Picture1 = nullptr; // settings panel
+    QLineEdit* Text1 = nullptr; // hours
+    QLineEdit* Text2 = nullptr; // minutes
+    QLineEdit* Text3 = nullptr; // seconds
+    QLineEdit* Text6 = nullptr; // warning lead
+    QCheckBox* Check1 = nullptr; // 后10秒音效
+    QCheckBox* Check2 = nullptr; // 正计时
+    QCheckBox* Check3 = nullptr; // 最小化隐藏
+    QCheckBox* Check4 = nullptr; // 倒计时关机
+    QCheckBox* Check5 = nullptr; // 全屏显示
     QPushButton* Command4 = nullptr; // OK
     QPushButton* Command5 = nullptr; // take the desk window's text style
     QPushButton* Command8 = nullptr; // close the panel
-    QComboBox* Combo1 = nullptr;     // speaker names
-    QListWidget* List1 = nullptr;    // results list
-    QListWidget* File1 = nullptr;    // background pictures
-    QTimer* Timer1 = nullptr;        // tick
-    QTimer* Timer2 = nullptr;        // warning poller
+    QComboBox* Combo1 = nullptr; // speaker names
+    QListWidget* List1 = nullptr; // results list
+    QListWidget* File1 = nullptr; // background pictures
+    QTimer* Timer1 = nullptr; // tick
+    QTimer* Timer2 = nullptr; // warning poller
     link::SocketArray* sock = nullptr; // 0 listens, 1... accepted
 
     // ----- state the window keeps ------------------------------------------------
-    int printCursor() const { return m_printCursor; }         // Text4
-    int fileCounter() const { return m_fileCounter; }         // jieguo
+    int printCursor() const { return m_printCursor; } // Text4
+    int fileCounter() const { return m_fileCounter; } // jieguo
     const PrintedSurface& surface() const { return m_surface; }
     const ContestClock& clock() const { return m_clock; }
     QColor backgroundColour() const { return m_background; }
@@ -105,8 +105,8 @@ public:
     QSize initialSize() const { return m_initial; }
     QStringList results() const;
 
-    static const QColor kNormalBackground;  // RGB(208, 233, 248)
-    static const QColor kSeeThroughKey;     // RGB(255, 255, 192)
+    static const QColor kNormalBackground; // RGB(208, 233, 248)
+    static const QColor kSeeThroughKey; // RGB(255, 255, 192)
     static const QString kHotKeyHelp;
 
     // ----- operations (buttons, hot keys, relay messages) --------------------------
@@ -118,9 +118,9 @@ public:
     void Command6_Click(); // record
     void Command7_Click(); // reset
     void Command8_Click(); // close the panel
-    void Label3_Click();   // new title
-    void List1_Click();    // save and empty
-    void File1_Click();    // background picture
+    void Label3_Click(); // new title
+    void List1_Click(); // save and empty
+    void File1_Click(); // background picture
     void hotKey(HotKey key);
     void announce();
     void loadTotals();
@@ -130,11 +130,11 @@ public:
     void handleMessage(const link::BigScreenMessage& message);
     void drawVote(qint64 judge, bool known, bool agree);
     void applyLayout(); // ResizeForm
-    void resizeInit();  // ResizeInit
+    void resizeInit(); // ResizeInit
 
 signals:
-    void closed();          // the window was unloaded
-    void hiddenToTray();    // minimised with 最小化隐藏 ticked
+    void closed(); // the window was unloaded
+    void hiddenToTray(); // minimised with 最小化隐藏 ticked
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,7 +60,7 @@ void Form4::handleMessage(const BigScreenMessage& m)
         break;
     case BigScreenMessage::Kind::Vote:
         drawVote(m.judge, m.vote == BigScreenMessage::Vote::Agree || m.vote == BigScreenMessage::Vote::Oppose,
-                 m.vote == BigScreenMessage::Vote::Agree);
+            m.vote == BigScreenMessage::Vote::Agree);
         break;
     case BigScreenMessage::Kind::ListStart:
         List1->clear();

@@ -139,11 +139,9 @@ void Form4::paintFrame(QPainter& p)
     skin.settingsMode = true;
     for (const desk::SkinPiece& piece : desk::framePieces(skin))
         desk::drawPiece(p, frameSkin(), piece);
-    const auto row = [this](int button) {
-        return m_pressedButton == button ? 40 : m_hoverButton == button ? 20 : 0;
-    };
-    desk::drawPiece(p, buttonStrip(), {{width() - 80, 2, 29, 20}, {0, row(1), 29, 20}});
-    desk::drawPiece(p, buttonStrip(), {{width() - 51, 2, 41, 20}, {29, row(2), 41, 20}});
+    const auto row = [this](int button) { return m_pressedButton == button ? 40 : m_hoverButton == button ? 20 : 0; };
+    desk::drawPiece(p, buttonStrip(), { { width() - 80, 2, 29, 20 }, { 0, row(1), 29, 20 } });
+    desk::drawPiece(p, buttonStrip(), { { width() - 51, 2, 41, 20 }, { 29, row(2), 41, 20 } });
     p.setFont(printFont(10));
     p.setPen(Qt::white);
     p.drawText(QPointF(10, 8 + QFontMetricsF(printFont(10)).ascent()), QStringLiteral("比赛倒计时"));
@@ -219,8 +217,8 @@ QString Form4::dataFolder() const
 void Form4::fillPictureList()
 {
     File1->clear();
-    const QStringList patterns{QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpeg"),
-                               QStringLiteral("*.png"), QStringLiteral("*.jpg")};
+    const QStringList patterns { QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpeg"),
+        QStringLiteral("*.png"), QStringLiteral("*.jpg") };
     // Without QDir::CaseSensitive the patterns match any case.
     File1->addItems(QDir(dataFolder()).entryList(patterns, QDir::Files, QDir::Name));
 }
@@ -250,7 +248,7 @@ void Form4::Command6_Click()
     m_printFontSize = 20;
     const QString speaker = Combo1->currentText();
     m_surface.print(QPointF(12, m_printCursor), recordText(speaker, Label1->text(), Label2->text()), m_printFontSize,
-                    rgbOf(m_printColour));
+        rgbOf(m_printColour));
     updateItemsFrom(m_surface.items().size() - 1);
     m_printCursor += kStatusStep;
     m_printFontSize = 10;
@@ -285,8 +283,8 @@ void Form4::loadTotals()
 
 void Form4::announce()
 {
-    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label2),
-                       static_cast<QWidget*>(Picture1)})
+    for (QWidget* w : { static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label2),
+             static_cast<QWidget*>(Picture1) })
         w->hide();
     setMainButtonsVisible(false);
     wipe();

@@ -52,10 +52,10 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](cons
         Window w(QSize(1366, 768));
         save(QStringLiteral("contest_normal_load"), w.form);
         w.form.Command3_Click();
-        w.form.Combo1->addItems({QStringLiteral("张三"), QStringLiteral("李四")});
+        w.form.Combo1->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
         save(QStringLiteral("contest_settings_panel"), w.form);
     }
-    for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
         Window w(screen);
         w.form.Command3_Click();
         w.form.Text2->setText(QStringLiteral("05"));

@@ -82,7 +82,7 @@ TEST_F(ContestLinkEnd, AnIdleSecondPeerAddsNoLinesAndCtrlLClosesEverySlot)
     first.link.send(QStringLiteral("一行"));
     ASSERT_TRUE(waitFor([&] { return form->List1->count() == 1; }));
     settle(100);
-    EXPECT_EQ(form->results(), QStringList{QStringLiteral("一行")});
+    EXPECT_EQ(form->results(), QStringList { QStringLiteral("一行") });
 
     press(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(statusLines().last(), QStringLiteral("关闭连接。。。"));

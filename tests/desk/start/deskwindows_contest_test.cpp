@@ -2,11 +2,11 @@
 
 #include "common/store/settingsstore.h"
 #include "desk/contest/form4.h"
+#include "desk/cycle/traycommands.h"
 #include "desk/start/deskwindows.h"
 #include "desk/start/form1.h"
-#include "desk/cycle/traycommands.h"
-#include "tests/support/eventwait.h"
 #include "desk/widget/widgetface.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ protected:
     QTemporaryDir dir;
     QTemporaryDir storeDir;
     test::FakeServices fakes;
-    SettingsStore store{storeDir.path()};
+    SettingsStore store { storeDir.path() };
     std::unique_ptr<DeskWindows> windows;
 
     void SetUp() override
@@ -96,7 +96,7 @@ TEST_F(DeskContest, TextStyleButtonTakesTheWidgetsLargeNumber)
     contest::Form4* form = windows->contestWindow();
     form->Command5_Click();
     const QLabel* number = windows->form1().face()[WidgetFace::Label1_0];
-    for (QLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4}) {
+    for (QLabel* label : { form->Label1, form->Label2, form->Label3, form->Label4 }) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
         EXPECT_EQ(label->font().family(), number->font().family());
     }

@@ -111,11 +111,12 @@ ScreenState parseState(const QStringList& lines)
         } else if (f[0] == u"clock") {
             s.clockShown = f.value(1) == u"1";
         } else if (f[0] == u"frame") {
-            s.frame = VoteFrame{f.value(1).toDouble(), f.value(2).toDouble(), f.value(3).toDouble(), f.value(4).toDouble()};
+            s.frame = VoteFrame { f.value(1).toDouble(), f.value(2).toDouble(), f.value(3).toDouble(),
+                f.value(4).toDouble() };
         } else if (f[0] == u"list") {
             s.list << unescape(f.value(1));
         } else if (f[0] == u"ellipse") {
-            s.ellipses.push_back({QPointF(f.value(1).toDouble(), f.value(2).toDouble()), f.value(3)});
+            s.ellipses.push_back({ QPointF(f.value(1).toDouble(), f.value(2).toDouble()), f.value(3) });
         } else if (f[0] == u"text") {
             s.texts << unescape(f.value(4));
         }
@@ -155,19 +156,19 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     totals.write(tamsel::text::toGbk(QStringLiteral("2\r\n第一名 张三 95\r\n第二名 李四 90\r\n不读这一行\r\n")));
     totals.close();
 
-    desk = std::make_unique<Peer>(QStringList{QStringLiteral("desk"), folder.path()});
+    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
     ASSERT_TRUE(desk->ready());
     ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
     ASSERT_EQ(desk->run(QStringLiteral("listen")), QStringLiteral("ok"));
 
-    hub = std::make_unique<Peer>(QStringList{QStringLiteral("hub")});
+    hub = std::make_unique<Peer>(QStringList { QStringLiteral("hub") });
     ASSERT_TRUE(hub->ready());
     ASSERT_EQ(hub->run(QStringLiteral("open")), QStringLiteral("ok"));
     ASSERT_EQ(hub->run(QStringLiteral("link")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("已经连接成功!")); }));
 
     for (int j = 1; j <= 3; ++j) {
-        judges.push_back(std::make_unique<Peer>(QStringList{QStringLiteral("judge")}));
+        judges.push_back(std::make_unique<Peer>(QStringList { QStringLiteral("judge") }));
         ASSERT_TRUE(judges.back()->ready());
         ASSERT_EQ(judges.back()->run(QStringLiteral("register")), QStringLiteral("ok %1").arg(j));
     }
@@ -177,7 +178,7 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
     // Judges press one after another: two votes in one read would be one
     // message to the big screen, as the protocol has it.
-    const char* const votes[] = {"agree", "oppose", "agree"};
+    const char* const votes[] = { "agree", "oppose", "agree" };
     for (std::size_t j = 0; j < 3; ++j) {
         ASSERT_EQ(judges[j]->run(QString::fromLatin1(votes[j])), QStringLiteral("ok"));
         ASSERT_TRUE(waitForScreen([j](const ScreenState& s) { return s.ellipses.size() == j + 1; })) << j + 1;
@@ -186,7 +187,7 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     EXPECT_TRUE(voted.speakerShown);
     EXPECT_EQ(voted.speaker, QStringLiteral("张三"));
     EXPECT_FALSE(voted.clockShown);
-    const char* const colours[] = {"00ff00", "ff0000", "00ff00"};
+    const char* const colours[] = { "00ff00", "ff0000", "00ff00" };
     const QString shotPath = QStringLiteral(TAMSEL_E2E_SHOT);
     ASSERT_EQ(desk->run(QStringLiteral("shot ") + shotPath), QStringLiteral("ok"));
     const QImage shot(shotPath);
@@ -207,7 +208,8 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
 
     // A score list, line by line, then announced.
     ASSERT_EQ(hub->run(QStringLiteral("scores 成绩列表\\n1号 90\\n\\n2号 85")), QStringLiteral("ok"));
-    const QStringList scores{QStringLiteral("成绩列表"), QStringLiteral("1号 90"), QString(), QStringLiteral("2号 85")};
+    const QStringList scores { QStringLiteral("成绩列表"), QStringLiteral("1号 90"), QString(),
+        QStringLiteral("2号 85") };
     ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.list == scores; }));
     ASSERT_EQ(hub->run(QStringLiteral("announce")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("2号 85")); }));
@@ -218,7 +220,7 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     // The operator has the big screen load its own total-scores file.
     ASSERT_EQ(hub->run(QStringLiteral("loadscores")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) {
-        return s.list == QStringList{QStringLiteral("第一名 张三 95"), QStringLiteral("第二名 李四 90")};
+        return s.list == QStringList { QStringLiteral("第一名 张三 95"), QStringLiteral("第二名 李四 90") };
     }));
 }
 

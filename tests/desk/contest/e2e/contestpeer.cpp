@@ -8,8 +8,8 @@
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
 #include "common/platform/qtimpl.h"
-#include "desk/contest/contestprompts.h"
 #include "common/store/settingsstore.h"
+#include "desk/contest/contestprompts.h"
 #include "desk/contest/form4.h"
 #include "desk/start/deskwindows.h"
 #include "hub/serverform.h"
@@ -56,7 +56,9 @@ struct LoggedPrompts final : contest::ContestPrompts {
 // Escapes line breaks and tabs so a text travels in one answer line.
 QString oneLine(QString text)
 {
-    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n")).replace(u'\t', QStringLiteral("\\t"));
+    return text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\t', QStringLiteral("\\t"));
 }
 QString multiLine(QString text)
 {
@@ -96,7 +98,7 @@ public:
             answer(listening ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
         } else if (command == u"state") {
             answer(QStringLiteral("speaker\t") + oneLine(form.Label4->text()) + u'\t'
-                   + (form.Label4->isVisible() ? u'1' : u'0'));
+                + (form.Label4->isVisible() ? u'1' : u'0'));
             answer(QStringLiteral("clock\t") + (form.Label1->isVisible() ? u'1' : u'0'));
             answer(QStringLiteral("frame\t%1\t%2\t%3\t%4")
                        .arg(form.width())
@@ -108,8 +110,8 @@ public:
             for (const auto& item : form.surface().items())
                 answer((item.kind == contest::SurfaceItem::Kind::Ellipse ? QStringLiteral("ellipse\t")
                                                                          : QStringLiteral("text\t"))
-                       + QStringLiteral("%1\t%2\t%3\t").arg(item.at.x()).arg(item.at.y()).arg(item.rgb, 6, 16, QChar(u'0'))
-                       + oneLine(item.text));
+                    + QStringLiteral("%1\t%2\t%3\t").arg(item.at.x()).arg(item.at.y()).arg(item.rgb, 6, 16, QChar(u'0'))
+                    + oneLine(item.text));
             answer(QStringLiteral("ok"));
         } else if (command == u"shot") {
             answer(form.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));
@@ -120,7 +122,7 @@ public:
 
 private:
     QTemporaryDir storeDir;
-    SettingsStore store{storeDir.path()};
+    SettingsStore store { storeDir.path() };
     desk::DeskWindows windows;
     LoggedPrompts prompts;
 };
@@ -137,7 +139,8 @@ public:
             answer(QStringLiteral("ok"));
         } else if (command == u"link") {
             form.connect_but->click();
-            const bool linked = waitFor([&] { return form.DPMsock->state() == link::TcpLink::State::Connected; }, 15000);
+            const bool linked
+                = waitFor([&] { return form.DPMsock->state() == link::TcpLink::State::Connected; }, 15000);
             answer(linked ? QStringLiteral("ok") : QStringLiteral("fail not linked"));
         } else if (command == u"judges") {
             answer(QStringLiteral("ok %1").arg(form.List2->count()));
