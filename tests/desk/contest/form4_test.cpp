@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-
 using namespace tamsel;
 using namespace tamsel::test;
 using contest::Form4;
@@ -63,7 +62,7 @@ TEST_F(ContestWindow, LoadShowsTheStartingTextsAndSilencesTheDesksMusic)
     EXPECT_EQ(form->backgroundColour(), QColor(208, 233, 248));
     EXPECT_FALSE(form->Picture1->isVisible());
     EXPECT_FALSE(form->Command4->isVisible());
-    for (QPushButton* b : {form->Command1, form->Command2, form->Command3, form->Command6, form->Command7})
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
         EXPECT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(services.music.address().isEmpty());
     EXPECT_FALSE(services.music.isEnabled());
@@ -104,7 +103,7 @@ TEST_P(ContestFullScreen, OkWithFullScreenTickedFillsTheScreenWithoutAFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ContestFullScreen,
-                         ::testing::Values(FullScreenCase{{1366, 768}, 150, 75}, FullScreenCase{{1920, 1080}, 210, 105}));
+    ::testing::Values(FullScreenCase { { 1366, 768 }, 150, 75 }, FullScreenCase { { 1920, 1080 }, 210, 105 }));
 
 // ----- hot keys ------------------------------------------------------------------------
 
@@ -172,7 +171,7 @@ TEST_F(ContestWindow, SeeThroughThenOpaqueAgain)
     EXPECT_TRUE(form->seeThrough());
     EXPECT_EQ(form->backgroundColour(), QColor(255, 255, 192));
     EXPECT_EQ(prompts.messages,
-              QStringList{QStringLiteral("使用透明背景会取消“系统字体边缘平滑效果”请注销或重启电脑使效果生效。")});
+        QStringList { QStringLiteral("使用透明背景会取消“系统字体边缘平滑效果”请注销或重启电脑使效果生效。") });
     const QPoint open(form->width() / 2, form->height() - 40);
     EXPECT_EQ(qAlpha(form->grab().toImage().pixel(open)), 0);
     press(Qt::Key_R, Qt::ControlModifier);
@@ -185,10 +184,10 @@ TEST_F(ContestWindow, SeeThroughThenOpaqueAgain)
 TEST_F(ContestWindow, ButtonsHideAndShowAndTheClockMoves)
 {
     press(Qt::Key_F10);
-    for (QPushButton* b : {form->Command1, form->Command2, form->Command3, form->Command6, form->Command7})
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
         EXPECT_FALSE(b->isVisible());
     press(Qt::Key_F11);
-    for (QPushButton* b : {form->Command1, form->Command2, form->Command3, form->Command6, form->Command7})
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
         EXPECT_TRUE(b->isVisible());
     const QPoint clock = form->Label1->pos();
     const QPoint hundredths = form->Label2->pos();
@@ -211,11 +210,11 @@ TEST_F(ContestWindow, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
 {
     prompts.answers.push_back(QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
     form->Label3_Click();
-    EXPECT_EQ(prompts.prompts, QStringList{QStringLiteral("比赛标题：")});
+    EXPECT_EQ(prompts.prompts, QStringList { QStringLiteral("比赛标题：") });
     EXPECT_EQ(form->Label3->text(), QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
     EXPECT_GT(form->Label3->width(), form->width());
     EXPECT_EQ(form->Label3->x(), 0);
-    EXPECT_EQ(prompts.messages, QStringList{Form4::kHotKeyHelp});
+    EXPECT_EQ(prompts.messages, QStringList { Form4::kHotKeyHelp });
     // An empty answer keeps the title, and a short one is centred.
     prompts.answers.push_back(QString());
     prompts.answers.push_back(QStringLiteral("决赛"));
@@ -231,21 +230,21 @@ TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
 {
     press(Qt::Key_F4);
     EXPECT_EQ(form->results().last(), QStringLiteral("6#人名:00:00:00:00"));
-    EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("人名:00:00:00:00")});
+    EXPECT_EQ(printedTexts(), QStringList { QStringLiteral("人名:00:00:00:00") });
     EXPECT_EQ(form->surface().items().front().at, QPointF(12, 26));
     EXPECT_EQ(form->surface().items().front().fontSize, 20);
     EXPECT_EQ(form->printCursor(), 52);
 
     form->List1_Click();
-    EXPECT_EQ(prompts.questions, QStringList{QStringLiteral("提示|保存结果并清除列表？")});
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("单击列表后,结果自动保存在程序跟目录下!")});
+    EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|保存结果并清除列表？") });
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("单击列表后,结果自动保存在程序跟目录下!") });
     EXPECT_EQ(form->List1->count(), 0);
-    const QByteArray expected = "6\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n"))) +
-                                text::toGbk(QStringLiteral("\r\n6#人名:00:00:00:00\r\n"));
+    const QByteArray expected = "6\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n")))
+        + text::toGbk(QStringLiteral("\r\n6#人名:00:00:00:00\r\n"));
     EXPECT_EQ(fileBytes(path(QStringLiteral("比赛0.txt"))), expected);
 
     press(Qt::Key_F4);
-    EXPECT_EQ(form->results(), QStringList{QStringLiteral("1#人名:00:00:00:00")});
+    EXPECT_EQ(form->results(), QStringList { QStringLiteral("1#人名:00:00:00:00") });
 }
 
 TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
@@ -258,15 +257,15 @@ TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
 
 TEST_F(ContestWindow, SavesStepPastEveryExistingFile)
 {
-    for (int n : {0, 1, 2})
+    for (int n : { 0, 1, 2 })
         writeFile(path(contest::resultsFileName(n)), "old");
     form->List1_Click();
     EXPECT_EQ(fileBytes(path(QStringLiteral("比赛3.txt"))),
-              "5\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n"))) + "\r\n");
+        "5\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n"))) + "\r\n");
     form->List1_Click();
     EXPECT_EQ(fileBytes(path(QStringLiteral("比赛4.txt"))), "0\r\n\r\n");
     EXPECT_EQ(form->fileCounter(), 4);
-    for (int n : {0, 1, 2})
+    for (int n : { 0, 1, 2 })
         EXPECT_EQ(fileBytes(path(contest::resultsFileName(n))), "old");
 }
 
@@ -287,11 +286,11 @@ TEST_F(ContestWindow, ASaveThatFailsNamesTheFileAndKeepsTheList)
 TEST_F(ContestWindow, TotalsLoadWhatTheFirstLinePromises)
 {
     press(Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。")});
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。") });
     EXPECT_EQ(form->results(), contest::instructionLines());
     writeFile(path(QStringLiteral("总成绩.txt")), text::toGbk(QStringLiteral("3\r\n一\r\n二\r\n三\r\n四\r\n五\r\n")));
     press(Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(form->results(), (QStringList{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}));
+    EXPECT_EQ(form->results(), (QStringList { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }));
 }
 
 TEST_F(ContestWindow, AnnouncementRunsIntoASecondColumnAndAltNReturns)
@@ -359,8 +358,9 @@ TEST_F(ContestVotes, JudgesFillTheGridColumnByColumn)
     EXPECT_EQ(marks[1].rgb, 0xFF0000u);
     EXPECT_DOUBLE_EQ(marks[0].radiusX, 60.0 * 100 / 73);
     EXPECT_DOUBLE_EQ(marks[0].radiusY, marks[0].radiusX / 2);
-    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("1号 赞成"), QStringLiteral("2号 反对"),
-                                           QStringLiteral("3号 赞成"), QStringLiteral("4号 赞成")}));
+    EXPECT_EQ(printedTexts(),
+        (QStringList { QStringLiteral("1号 赞成"), QStringLiteral("2号 反对"), QStringLiteral("3号 赞成"),
+            QStringLiteral("4号 赞成") }));
     EXPECT_EQ(form->printCursor(), 200);
     EXPECT_TRUE(form->Label4->isVisible()) << "the speaker line stays";
     EXPECT_FALSE(form->Label1->isVisible());
@@ -382,11 +382,11 @@ TEST_F(ContestVotes, ANameWipesTheVotesAndShowsTheSpeaker)
 
 TEST_F(ContestVotes, ListMessagesFillTheResultsList)
 {
-    for (const char16_t* m : {u"#list1c", u"成绩列表", u"#>>#", u"1号 90"})
+    for (const char16_t* m : { u"#list1c", u"成绩列表", u"#>>#", u"1号 90" })
         receive(QString::fromUtf16(m));
-    EXPECT_EQ(form->results(), (QStringList{QStringLiteral("成绩列表"), QString(), QStringLiteral("1号 90")}));
+    EXPECT_EQ(form->results(), (QStringList { QStringLiteral("成绩列表"), QString(), QStringLiteral("1号 90") }));
     receive(QStringLiteral("ljcg"));
-    EXPECT_EQ(printedTexts(), QStringList{QStringLiteral("已经连接成功!")});
+    EXPECT_EQ(printedTexts(), QStringList { QStringLiteral("已经连接成功!") });
     EXPECT_EQ(form->surface().items().back().at, QPointF(18, 26));
 }
 
@@ -420,6 +420,65 @@ TEST_F(ContestVotes, AVoteDuringACountDownLeavesItRunningToTimeUp)
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_TRUE(form->Label2->text().isEmpty());
     EXPECT_EQ(ellipses(*form).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContestWindow, APictureThatCannotBeLoadedKeepsTheBackground)
+{
+    QDir().mkpath(path(QStringLiteral("Data")));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("Data/stage.png"))));
+    writeFile(path(QStringLiteral("Data/broken.JPG")), "not a picture");
+    form->Command3_Click();
+    ASSERT_EQ(form->File1->count(), 2);
+    const auto choose = [&](const QString& name) {
+        form->File1->setCurrentItem(form->File1->findItems(name, Qt::MatchExactly).value(0));
+        form->File1_Click();
+    };
+    choose(QStringLiteral("stage.png"));
+    EXPECT_TRUE(form->hasBackgroundPicture());
+    const QPoint open(form->width() / 2, form->height() - 40);
+    EXPECT_EQ(QColor(form->grab().toImage().pixel(open)), QColor(Qt::darkGreen));
+    choose(QStringLiteral("broken.JPG"));
+    EXPECT_EQ(QColor(form->grab().toImage().pixel(open)), QColor(Qt::darkGreen)) << "the previous picture stays";
+    form->File1->setCurrentItem(nullptr);
+    form->File1_Click();
+    EXPECT_FALSE(form->hasBackgroundPicture());
+}
+
+TEST_F(ContestWindow, FrameButtonsMinimiseHideAndClose)
+{
+    QSignalSpy hidden(form.get(), &Form4::hiddenToTray);
+    QSignalSpy closed(form.get(), &Form4::closed);
+    form->Check3->setChecked(true);
+    const QPoint minimise(form->width() - 65, 12);
+    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, minimise);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, minimise);
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    form->showNormal();
+    const QPoint close(form->width() - 30, 12);
+    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, close);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, close);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ContestWindow, StopSilencesTheDesksMusic)
+{
+    form->Command3_Click();
+    form->Text2->setText(QStringLiteral("1"));
+    form->Command4_Click();
+    form->Command1_Click();
+    services.music.setAddress(QStringLiteral("Data/2.mp3"));
+    press(Qt::Key_F5);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(services.music.address().isEmpty());
 }
 
 } // namespace
