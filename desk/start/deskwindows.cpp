@@ -4,12 +4,15 @@
 #include "common/store/settingsstore.h"
 #include "desk/calendar/frmmain.h"
 #include "desk/cycle/cycleprompts.h"
+#include "desk/contest/form4.h"
 #include "desk/cycle/form6.h"
 #include "desk/start/form1.h"
 #include "desk/start/homepage.h"
 #include "desk/widget/form2.h"
+#include "desk/widget/widgetface.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
@@ -230,7 +233,7 @@ void DeskWindows::menuCommand(int index)
     case MenuViewSwitch: switchView(); break;
     case MenuSettings: enterSettings(false); break;
     case MenuSchedule: enterSettings(true); break;
-    case MenuContest: openContestWindow(); break;
+    case MenuContest: openContest(); break;
     case MenuCycle: openCycleWindow(); break;
     case MenuHomePage: openHomePage(); break;
     case MenuExit: exitProgram(); break;
@@ -268,7 +271,7 @@ void DeskWindows::enterSettings(bool schedulePanel)
     m_form1->enterSettingsMode(schedulePanel);
 }
 
-void DeskWindows::openContestWindow()
+void DeskWindows::openContest()
 {
     showCalendar(false);
     m_form1->companion().hide();
@@ -430,10 +433,36 @@ void DeskWindows::trayReAddCheck()
 }
 
 // ---- the contest window ------------------------------------------------------
-// It plugs in here when it is built; until then the widget's load and the
-// menu find nothing to do.
+// Made when it is first opened; its state is not kept between runs.
 
-void DeskWindows::closeContest() {}
-void DeskWindows::showContest() {}
+void DeskWindows::showContest()
+{
+    if (!m_form4) {
+        m_form4 = std::make_unique<contest::Form4>(m_programDir);
+        // The text-style button copies the widget's large number.
+        m_form4->setDeskTextStyleSource([this]() -> std::optional<contest::DeskTextStyle> {
+            const QLabel* number = m_form1->face()[WidgetFace::Label1_0];
+            return contest::DeskTextStyle{number->palette().color(QPalette::WindowText), number->font().family()};
+        });
+        // Closed from its own frame: forget it once its handlers have returned.
+        connect(m_form4.get(), &contest::Form4::closed, this, [this] {
+            if (m_form4)
+                m_form4.release()->deleteLater();
+        });
+        m_form4->Form_Load();
+    }
+    if (m_form4->isFullScreenMode())
+        m_form4->showFullScreen();
+    else
+        m_form4->showNormal();
+    m_form4->raise();
+    m_form4->activateWindow();
+}
+
+void DeskWindows::closeContest()
+{
+    if (m_form4)
+        m_form4->unload();
+}
 
 } // namespace tamsel::desk

@@ -22,6 +22,10 @@ class Form6;
 class SettingsStore;
 } // namespace tamsel
 
+namespace tamsel::contest {
+class Form4;
+}
+
 namespace tamsel::desk {
 
 class Form1;
@@ -58,6 +62,13 @@ public:
     // A second start asked this instance to come forward.
     void bringCurrentViewToFront();
 
+    // The contest window (比赛记时): made when first opened, shown again
+    // when it was hidden, ended by closeContest (the widget's load, the
+    // calendar, the other menu items). Its state is never saved.
+    void openContest();
+    void closeContest() override;
+    contest::Form4* contestWindow() const { return m_form4.get(); }
+
     // The pop-up menu (Mnu_Menu) and its items (Mnu_SubMenu), made on first use.
     QMenu& trayMenu();
     QAction* menuItem(int index);
@@ -88,7 +99,6 @@ private:
     void openHomePage();
     void switchView();
     void enterSettings(bool schedulePanel);
-    void openContestWindow();
     void openCycleWindow();
     void onWidgetPointerMove();
     void hideEverything();
@@ -100,7 +110,6 @@ private:
     void raiseCalendar();
     void closeCalendar();
     bool calendarShown() const;
-    void closeContest() override;
     void showContest();
 
     // What the calendar asks of the rest (CalendarHost).
@@ -121,6 +130,7 @@ private:
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form6> m_form6;
     std::unique_ptr<frmMain> m_calendar;
+    std::unique_ptr<contest::Form4> m_form4;
     std::unique_ptr<QMenu> m_menu;
     std::array<QAction*, MenuItemCount> m_items{};
     std::optional<CycleData> m_cycleData; // read from the store until Form6 exists

@@ -1,4 +1,4 @@
-// tamselnetprobe [--relay]
+// tamselnetprobe [--relay | --ellipse]
 //
 // Without arguments: starts a relay (this program with --relay) in a
 // process of its own, plays the big screen on 127.0.0.1:11000, registers
@@ -7,11 +7,16 @@
 //     screen, over 100 votes (median, 90th percentile, worst), and
 //   - the relay's resident memory with the big screen linked, and with 50
 //     judges connected.
+// With --ellipse: the big screen is the real contest window, and the time
+// runs from the judge's click until the vote's ellipse has been painted; the
+// arrival of the read at the window is measured alongside as the floor.
 // With --relay: the relay window on loopback, linking to the big screen.
 
 #include "common/link/contestlink.h"
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
+#include "desk/contest/contestprompts.h"
+#include "desk/contest/form4.h"
 #include "hub/serverform.h"
 #include "judge/judgeform.h"
 #include "tests/support/eventwait.h"
@@ -24,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,11 +97,125 @@ int runRelay()
     return QApplication::exec();
 }
 
+// The contest window as the big screen, noting when each read arrives and
+// when a new vote's ellipse has been painted.
+class ProbedScreen final : public tamsel::contest::Form4 {
+public:
+    ProbedScreen(const QString& folder, const QElapsedTimer& clock)
+        : Form4(folder)
+        , m_clock(clock)
+    {
+        setPrompts(&m_prompts);
+        setScreenSize(QSize(1920, 1080));
+        Form_Load();
+        show();
+        QObject::connect(sock, &SocketArray::dataArrival, this, [this](int, qint64) {
+            arrivals.push_back(m_clock.nsecsElapsed());
+        });
+        hotKey(tamsel::contest::HotKey::OpenLink);
+    }
+    std::vector<qint64> arrivals, painted;
+    bool linked() const { return sock->size() > 1 && (*sock)[1].state() == tamsel::link::TcpLink::State::Connected; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Form4::paintEvent(event);
+        std::size_t marks = 0;
+        for (const auto& item : surface().items())
+            marks += item.kind == tamsel::contest::SurfaceItem::Kind::Ellipse ? 1 : 0;
+        if (marks > m_marks)
+            painted.push_back(m_clock.nsecsElapsed());
+        m_marks = marks;
+    }
+
+private:
+    tamsel::contest::SilentContestPrompts m_prompts;
+    const QElapsedTimer& m_clock;
+    std::size_t m_marks = 0;
+};
+
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
     const auto at = std::size_t(p * double(values.size() - 1) + 0.5);
     return values[std::min(at, values.size() - 1)];
+}
+
+bool startRelay(QProcess& relay)
+{
+    relay.setProgram(QCoreApplication::applicationFilePath());
+    relay.setArguments({QStringLiteral("--relay")});
+    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relay.start();
+    return relay.waitForStarted(5000);
+}
+
+tamsel::judge::JudgeForm* registerJudge(std::vector<std::unique_ptr<tamsel::judge::JudgeForm>>& judges)
+{
+    auto judge = std::make_unique<tamsel::judge::JudgeForm>();
+    judge->Form_Load();
+    judge->Text1->setText(kLoopback);
+    judge->Text2->setText(kLoopback);
+    judge->Command2->click();
+    if (!waitFor([&] { return !judge->Text7->text().isEmpty(); }, 10000))
+        return nullptr;
+    judge->Option1->click();
+    judges.push_back(std::move(judge));
+    return judges.back().get();
+}
+
+int runEllipseProbe()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTemporaryDir folder;
+    ProbedScreen screen(folder.path(), clock);
+    if ((*screen.sock)[0].state() != tamsel::link::TcpLink::State::Listening) {
+        std::fprintf(stderr, "tamselnetprobe: port 11000 is taken\n");
+        return 1;
+    }
+    QProcess relay;
+    if (!startRelay(relay) || !waitFor([&] { return screen.linked(); }, 10000)) {
+        std::fprintf(stderr, "tamselnetprobe: the relay did not link to the contest window\n");
+        return 1;
+    }
+    pause(300);
+    std::vector<std::unique_ptr<tamsel::judge::JudgeForm>> judges;
+    tamsel::judge::JudgeForm* judge = registerJudge(judges);
+    if (!judge) {
+        std::fprintf(stderr, "tamselnetprobe: the judge was not numbered\n");
+        return 1;
+    }
+    std::vector<double> toRead, toEllipse;
+    for (int v = 0; v < kVotes; ++v) {
+        // A name wipes the marks, so that every vote paints the first one anew.
+        if (v % 20 == 0)
+            screen.handleMessage(ContestLink::dispatchBigScreen(ContestLink::speakerName(QStringLiteral("选手"))));
+        screen.painted.clear();
+        waitFor([] { return false; }, 30);
+        const std::size_t reads = screen.arrivals.size();
+        const std::size_t marks = screen.surface().items().size();
+        const qint64 pressed = clock.nsecsElapsed();
+        judge->Command5->click();
+        if (!waitFor([&] { return screen.surface().items().size() > marks && !screen.painted.empty(); }, 5000)) {
+            std::fprintf(stderr, "tamselnetprobe: vote %d was never painted\n", v + 1);
+            return 1;
+        }
+        toRead.push_back(double(screen.arrivals.at(reads) - pressed) / 1e6);
+        toEllipse.push_back(double(screen.painted.back() - pressed) / 1e6);
+    }
+    const double floor = percentile(toRead, 0.5);
+    const double median = percentile(toEllipse, 0.5);
+    std::printf("vote from judge to the ellipse painted on the contest window, %d votes on loopback: median %.3f ms, "
+                "99%% %.3f ms, worst %.3f ms\n",
+        kVotes, median, percentile(toEllipse, 0.99), percentile(toEllipse, 1.0));
+    std::printf("floor, the same votes to their arrival at the window: median %.3f ms, 99%% %.3f ms; ratio of medians %.2f\n",
+        floor, percentile(toRead, 0.99), floor > 0 ? median / floor : 0.0);
+    judges.clear();
+    relay.kill();
+    relay.waitForFinished(5000);
+    return 0;
 }
 
 int runProbe()
@@ -128,11 +248,7 @@ int runProbe()
     }
 
     QProcess relay;
-    relay.setProgram(QCoreApplication::applicationFilePath());
-    relay.setArguments({QStringLiteral("--relay")});
-    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    relay.start();
-    if (!relay.waitForStarted(5000) || !waitFor([&] { return greetings > 0; }, 10000)) {
+    if (!startRelay(relay) || !waitFor([&] { return greetings > 0; }, 10000)) {
         std::fprintf(stderr, "tamselnetprobe: the relay did not link to the big screen\n");
         return 1;
     }
@@ -140,18 +256,7 @@ int runProbe()
     const long idleRss = statusKiB(relay.processId(), "VmRSS");
 
     std::vector<std::unique_ptr<tamsel::judge::JudgeForm>> judges;
-    auto addJudge = [&]() -> tamsel::judge::JudgeForm* {
-        auto judge = std::make_unique<tamsel::judge::JudgeForm>();
-        judge->Form_Load();
-        judge->Text1->setText(kLoopback);
-        judge->Text2->setText(kLoopback);
-        judge->Command2->click();
-        if (!waitFor([&] { return !judge->Text7->text().isEmpty(); }, 10000))
-            return nullptr;
-        judge->Option1->click();
-        judges.push_back(std::move(judge));
-        return judges.back().get();
-    };
+    auto addJudge = [&] { return registerJudge(judges); };
 
     tamsel::judge::JudgeForm* first = addJudge();
     if (!first) {
@@ -200,6 +305,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool relay = QApplication::arguments().contains(QStringLiteral("--relay"));
-    return relay ? runRelay() : runProbe();
+    const QStringList args = QApplication::arguments();
+    if (args.contains(QStringLiteral("--relay")))
+        return runRelay();
+    return args.contains(QStringLiteral("--ellipse")) ? runEllipseProbe() : runProbe();
 }

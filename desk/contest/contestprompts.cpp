@@ -1,0 +1,38 @@
+#include "desk/contest/contestprompts.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace tamsel::contest {
+namespace {
+const QString kTitle = QStringLiteral("tamseldesk");
+}
+
+void ModalContestPrompts::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool ModalContestPrompts::askYesNo(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> ModalContestPrompts::askText(QWidget* parent, const QString& prompt)
+{
+    QInputDialog box(parent);
+    box.setWindowTitle(kTitle);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(prompt);
+    box.setTextValue(QString());
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+} // namespace tamsel::contest

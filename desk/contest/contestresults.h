@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tamsel::contest {
+
+// The results list of the contest window (List1): record lines, the
+// numbered results files 比赛<n>.txt and the total-scores file 总成绩.txt.
+// Both files are GBK with CR LF: the number of lines, then the lines.
+
+// The five lines the list holds when the window opens.
+QStringList instructionLines();
+
+// What a record prints on the window: name, ":", clock text, hundredths text.
+QString recordText(const QString& speaker, const QString& clockText, const QString& hundredthsText);
+// What a record appends to the list: its number (every line already in the
+// list counts), "#", then recordText.
+QString recordLine(
+    const QStringList& list, const QString& speaker, const QString& clockText, const QString& hundredthsText);
+
+// The bytes of a results file for the list.
+QByteArray resultsFileBytes(const QStringList& list);
+
+QString resultsFileName(int number); // 比赛<n>.txt
+inline const QString kTotalsFileName = QStringLiteral("总成绩.txt");
+
+// The first number from `counter` up whose results file does not exist in dir.
+int firstFreeNumber(const QString& dir, int counter);
+
+struct SaveOutcome {
+    bool saved = false;
+    int number = 0; // the number written (or tried); the file counter becomes this
+    QString path;
+    QString error; // why it could not be written
+};
+
+// Writes the list to the first free results file from `counter` up, whole
+// or not at all. An existing results file is never replaced.
+SaveOutcome saveResults(const QString& dir, int counter, const QStringList& list);
+
+// The message shown when a save failed.
+QString saveFailedMessage(const SaveOutcome& outcome);
+
+// The lines a total-scores file holds: its first line's leading number N,
+// then at most N further lines (fewer when the file ends first).
+QStringList totalsLines(const QStringList& fileLines);
+// The lines of dir/总成绩.txt, or nullopt when it is missing or unreadable.
+std::optional<QStringList> loadTotals(const QString& dir);
+
+inline const QString kTotalsMissingMessage = QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。");
+inline const QString kSaveQuestion = QStringLiteral("保存结果并清除列表？");
+inline const QString kSaveQuestionTitle = QStringLiteral("提示");
+inline const QString kSavedMessage = QStringLiteral("单击列表后,结果自动保存在程序跟目录下!");
+
+} // namespace tamsel::contest

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tamsel::contest {
+
+// What has been printed or drawn on the contest window's surface since the
+// last wipe, in order, so that every repaint draws it again.
+struct SurfaceItem {
+    enum class Kind { Text, Ellipse };
+    Kind kind = Kind::Text;
+    QPointF at; // Text: top-left of the line; Ellipse: centre
+    QString text;
+    double fontSize = 10; // points
+    unsigned rgb = 0; // 0xRRGGBB: text colour or fill colour
+    double radiusX = 0, radiusY = 0;
+
+    friend bool operator==(const SurfaceItem&, const SurfaceItem&) = default;
+};
+
+class PrintedSurface {
+public:
+    void print(QPointF at, const QString& text, double fontSize, unsigned rgb);
+    void ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb);
+    void wipe() { m_items.clear(); }
+    const std::vector<SurfaceItem>& items() const { return m_items; }
+
+private:
+    std::vector<SurfaceItem> m_items;
+};
+
+// ----- the announcement of the results list ------------------------------------
+
+// The speaker line and window the columns are measured against.
+struct AnnounceFrame {
+    double width = 0; // window's drawing width W
+    double height = 0; // drawing height H
+    double speakerTop = 0; // T
+    double speakerHeight = 0; // Hs
+    double lineHeight = 0; // height of a printed line in the announcement's font
+};
+
+struct AnnouncedLine {
+    QPointF at;
+    QString text;
+    friend bool operator==(const AnnouncedLine&, const AnnouncedLine&) = default;
+};
+
+struct Announcement {
+    std::vector<AnnouncedLine> lines; // every list line, then one empty line
+    double lastColumnX = 0; // left over in the print cursor
+};
+
+// Lines go down under the speaker line, half a speaker line apart; a line
+// that would pass the bottom starts a new column 8 speaker heights further
+// right, at the speaker line's top again.
+Announcement announce(const QStringList& list, const AnnounceFrame& frame);
+
+// ----- a judge's vote -------------------------------------------------------------
+
+struct VoteFrame {
+    double width = 0; // W
+    double height = 0; // H
+    double speakerTop = 0; // T
+    double speakerHeight = 0; // Hs
+};
+
+inline constexpr unsigned kAgreeRgb = 0x00FF00;
+inline constexpr unsigned kOpposeRgb = 0xFF0000;
+
+// Rows of the vote grid: those that start inside the window, 1 to 20.
+int voteRows(const VoteFrame& frame);
+
+struct VoteMark {
+    QPointF centre;
+    double radiusX = 0, radiusY = 0;
+    QPointF labelAt; // top-left of the label text
+    QString label; // "n号 赞成" / "n号 反对"; empty for an unknown vote
+    double gridLeft = 0; // W / 5, left in the print cursor
+};
+
+// Judges fill the grid column by column from W / 5, one column 4 speaker
+// heights wide, rows 2 speaker heights apart from 1.5 speaker heights under
+// the speaker line's top.
+VoteMark placeVote(qint64 judge, const QString& label, const VoteFrame& frame);
+// The label of a vote: agree or oppose, or nothing for an unknown vote letter.
+QString voteLabel(qint64 judge, bool known, bool agree);
+
+} // namespace tamsel::contest

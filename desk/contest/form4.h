@@ -1,0 +1,202 @@
+#pragma once
+
+#include "desk/contest/contestclock.h"
+#include "desk/contest/contestkeys.h"
+#include "desk/contest/contestlayout.h"
+#include "desk/contest/contestsurface.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace tamsel::link {
+class SocketArray;
+struct BigScreenMessage;
+}
+
+namespace tamsel::contest {
+
+class ContestPrompts;
+
+// The text style of the desk window's first text label, which the
+// text-style button copies.
+struct DeskTextStyle {
+    QColor colour;
+    QString fontName;
+};
+
+// The contest window: the speech-contest clock for the big screen, its hot
+// keys, the results list and the big-screen end of the contest link.
+//
+// It reaches the rest of the program only through what its owner gives it
+// (the desk text style) and the signals it raises; the operating system
+// through the platform services (clock, music player, power-off).
+class Form4 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form4(QString programDir, QWidget* parent = nullptr);
+    ~Form4() override;
+
+    // Shape, fonts, screen factors, centring, silencing the desk's music,
+    // the layout's starting size, keys routed to the window first.
+    void Form_Load();
+    // Ends the contest window: timers stop, links close; `closed` follows.
+    void unload();
+
+    void setPrompts(ContestPrompts* prompts); // not owned; nullptr restores the modal boxes
+    void setDeskTextStyleSource(std::function<std::optional<DeskTextStyle>()> source);
+    // The screen size the layout scales to; by default the screen the window stands on.
+    void setScreenSize(QSize pixels);
+
+    // ----- controls ---------------------------------------------------------------
+    QLabel* Label1 = nullptr; // clock display
+    QLabel* Label2 = nullptr; // hundredths display
+    QLabel* Label3 = nullptr; // contest title
+    QLabel* Label4 = nullptr; // speaker line
+    QPushButton* Command1 = nullptr; // start
+    QPushButton* Command2 = nullptr; // stop
+    QPushButton* Command3 = nullptr; // settings
+    QPushButton* Command6 = nullptr; // record
+    QPushButton* Command7 = nullptr; // reset
+    QFrame* Picture1 = nullptr; // settings panel
+    QLineEdit* Text1 = nullptr; // hours
+    QLineEdit* Text2 = nullptr; // minutes
+    QLineEdit* Text3 = nullptr; // seconds
+    QLineEdit* Text6 = nullptr; // warning lead
+    QCheckBox* Check1 = nullptr; // 后10秒音效
+    QCheckBox* Check2 = nullptr; // 正计时
+    QCheckBox* Check3 = nullptr; // 最小化隐藏
+    QCheckBox* Check4 = nullptr; // 倒计时关机
+    QCheckBox* Check5 = nullptr; // 全屏显示
+    QPushButton* Command4 = nullptr; // OK
+    QPushButton* Command5 = nullptr; // take the desk window's text style
+    QPushButton* Command8 = nullptr; // close the panel
+    QComboBox* Combo1 = nullptr; // speaker names
+    QListWidget* List1 = nullptr; // results list
+    QListWidget* File1 = nullptr; // background pictures
+    QTimer* Timer1 = nullptr; // tick
+    QTimer* Timer2 = nullptr; // warning poller
+    link::SocketArray* sock = nullptr; // 0 listens, 1... accepted
+
+    // ----- state the window keeps ------------------------------------------------
+    int printCursor() const { return m_printCursor; } // Text4
+    int fileCounter() const { return m_fileCounter; } // jieguo
+    const PrintedSurface& surface() const { return m_surface; }
+    const ContestClock& clock() const { return m_clock; }
+    QColor backgroundColour() const { return m_background; }
+    bool layered() const { return m_layered; }
+    bool seeThrough() const;
+    bool hasBackgroundPicture() const { return !m_picture.isNull(); }
+    bool isFullScreenMode() const { return m_fullScreen; }
+    ScreenFactors factors() const { return m_factors; }
+    QSize initialSize() const { return m_initial; }
+    QStringList results() const;
+
+    static const QColor kNormalBackground; // RGB(208, 233, 248)
+    static const QColor kSeeThroughKey; // RGB(255, 255, 192)
+    static const QString kHotKeyHelp;
+
+    // ----- operations (buttons, hot keys, relay messages) --------------------------
+    void Command1_Click(); // start
+    void Command2_Click(); // stop
+    void Command3_Click(); // open the settings panel
+    void Command4_Click(); // OK
+    void Command5_Click(); // text style
+    void Command6_Click(); // record
+    void Command7_Click(); // reset
+    void Command8_Click(); // close the panel
+    void Label3_Click(); // new title
+    void List1_Click(); // save and empty
+    void File1_Click(); // background picture
+    void hotKey(HotKey key);
+    void announce();
+    void loadTotals();
+    void returnFromAnnouncement();
+    void openLink();
+    void closeLink();
+    void handleMessage(const link::BigScreenMessage& message);
+    void drawVote(qint64 judge, bool known, bool agree);
+    void applyLayout(); // ResizeForm
+    void resizeInit(); // ResizeInit
+
+signals:
+    void closed(); // the window was unloaded
+    void hiddenToTray(); // minimised with 最小化隐藏 ticked
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPanel();
+    void connectControls();
+    void apply(const ClockUpdate& update);
+    void message(const QString& text);
+    HotKeyState hotKeyState() const;
+    bool filterEntryKey(QLineEdit* box, QKeyEvent* key);
+    void setSpeaker(const QString& name);
+    void fitTitle();
+    void applyShape();
+    void enterFullScreen();
+    void leaveFullScreen();
+    void centreOnScreen();
+    void fillPictureList();
+    void wipe();
+    void updateItemsFrom(std::size_t first); // repaints only what was added
+    void printAt(double x, const QString& text);
+    void printStatus(const QString& text) { printAt(18, text); }
+    void printLinkStatus(const QString& text) { printAt(10, text); }
+    void setMainButtonsVisible(bool shown);
+    void moveClock(int dx, int dy);
+    void growClock(int by);
+    void growTitle(int by);
+    void onConnectionRequest(int index, int requestId);
+    void onDataArrival(int index);
+    void paintFrame(QPainter& painter);
+    int frameButtonAt(QPoint p) const; // 0 none, 1 minimise, 2 close
+    QString dataFolder() const;
+    QSize screenSize() const;
+
+    QString m_programDir;
+    ContestClock m_clock;
+    ContestPrompts* m_prompts = nullptr;
+    std::unique_ptr<ContestPrompts> m_modal;
+    std::function<std::optional<DeskTextStyle>()> m_deskTextStyle;
+    std::optional<QSize> m_screenOverride;
+    PrintedSurface m_surface;
+    ScreenFactors m_factors;
+    QSize m_initial;
+    QColor m_background;
+    QColor m_printColour = Qt::black;
+    double m_printFontSize = 10;
+    QPixmap m_picture;
+    int m_printCursor = 26;
+    int m_fileCounter = 0;
+    bool m_layered = false;
+    bool m_fullScreen = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    int m_hoverButton = 0;
+    int m_pressedButton = 0;
+};
+
+} // namespace tamsel::contest

@@ -1,0 +1,339 @@
+// The contest window's surface: background, what was printed on it, its
+// own frame in normal mode, and the results operations that print.
+
+#include "common/platform/clock.h"
+#include "desk/contest/contestprompts.h"
+#include "desk/contest/contestresults.h"
+#include "desk/contest/form4.h"
+#include "desk/widget/formpaint.h"
+#include "desk/widget/skins.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QWindow>
+
+namespace tamsel::contest {
+namespace {
+
+constexpr int kDragBand = 68;
+constexpr int kStatusStep = 26;
+
+QFont printFont(double pointSize)
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(std::max(pointSize, 1.0));
+    return f;
+}
+
+unsigned rgbOf(const QColor& c)
+{
+    return unsigned(c.rgb()) & 0xFFFFFFu;
+}
+
+const QImage& frameSkin()
+{
+    static const QImage image = desk::builtInFrameSkin();
+    return image;
+}
+
+const QImage& buttonStrip()
+{
+    static const QImage image = desk::builtInButtonStrip();
+    return image;
+}
+
+// Where an item of the surface paints, pen width and antialiasing included.
+QRect itemBounds(const SurfaceItem& item)
+{
+    if (item.kind == SurfaceItem::Kind::Ellipse)
+        return QRectF(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX, 2 * item.radiusY)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+    const QFontMetricsF metrics(printFont(item.fontSize));
+    return QRectF(item.at, QSizeF(metrics.horizontalAdvance(item.text), metrics.height()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
+void Form4::updateItemsFrom(std::size_t first)
+{
+    QRegion region;
+    const auto& items = m_surface.items();
+    for (std::size_t i = first; i < items.size(); ++i)
+        region += itemBounds(items[i]);
+    update(region);
+}
+
+bool Form4::seeThrough() const
+{
+    return m_layered && m_background == kSeeThroughKey;
+}
+
+void Form4::applyShape()
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, width() + 1, height() + 1), kCornerRadius, kCornerRadius);
+    setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+}
+
+void Form4::wipe()
+{
+    m_surface.wipe();
+    update();
+}
+
+void Form4::printAt(double x, const QString& text)
+{
+    m_surface.print(QPointF(x, m_printCursor), text, m_printFontSize, rgbOf(m_printColour));
+    m_printCursor += kStatusStep;
+    updateItemsFrom(m_surface.items().size() - 1);
+}
+
+void Form4::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (seeThrough()) {
+        // The colour key: what is drawn in it shows the desktop through.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        p.fillRect(rect(), m_background);
+    }
+    if (!m_picture.isNull())
+        p.drawPixmap(rect(), m_picture);
+    const QRect dirty = event->rect();
+    for (const SurfaceItem& item : m_surface.items()) {
+        if (!itemBounds(item).intersects(dirty))
+            continue;
+        if (item.kind == SurfaceItem::Kind::Ellipse) {
+            p.setPen(Qt::black);
+            p.setBrush(QColor::fromRgb(item.rgb));
+            p.drawEllipse(item.at, item.radiusX, item.radiusY);
+            continue;
+        }
+        const QFont font = printFont(item.fontSize);
+        p.setFont(font);
+        p.setPen(QColor::fromRgb(item.rgb));
+        p.drawText(QPointF(item.at.x(), item.at.y() + QFontMetricsF(font).ascent()), item.text);
+    }
+    if (!m_fullScreen)
+        paintFrame(p);
+}
+
+void Form4::paintFrame(QPainter& p)
+{
+    desk::FrameSkin skin;
+    skin.width = width();
+    skin.height = height();
+    skin.settingsMode = true;
+    for (const desk::SkinPiece& piece : desk::framePieces(skin))
+        desk::drawPiece(p, frameSkin(), piece);
+    const auto row = [this](int button) { return m_pressedButton == button ? 40 : m_hoverButton == button ? 20 : 0; };
+    desk::drawPiece(p, buttonStrip(), { { width() - 80, 2, 29, 20 }, { 0, row(1), 29, 20 } });
+    desk::drawPiece(p, buttonStrip(), { { width() - 51, 2, 41, 20 }, { 29, row(2), 41, 20 } });
+    p.setFont(printFont(10));
+    p.setPen(Qt::white);
+    p.drawText(QPointF(10, 8 + QFontMetricsF(printFont(10)).ascent()), QStringLiteral("比赛倒计时"));
+}
+
+int Form4::frameButtonAt(QPoint at) const
+{
+    if (at.y() < 2 || at.y() > 22)
+        return 0;
+    if (at.x() >= width() - 80 && at.x() < width() - 51)
+        return 1;
+    if (at.x() >= width() - 51 && at.x() < width() - 10)
+        return 2;
+    return 0;
+}
+
+void Form4::mousePressEvent(QMouseEvent* event)
+{
+    if (m_fullScreen || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_pressedButton = frameButtonAt(at);
+    if (m_pressedButton) {
+        update(QRect(width() - 80, 0, 80, 24));
+        return;
+    }
+    if (at.y() < kDragBand && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void Form4::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_fullScreen)
+        return QWidget::mouseMoveEvent(event);
+    const int over = frameButtonAt(event->position().toPoint());
+    if (over != m_hoverButton) {
+        m_hoverButton = over;
+        update(QRect(width() - 80, 0, 80, 24));
+    }
+}
+
+void Form4::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = m_pressedButton;
+    m_pressedButton = 0;
+    if (m_fullScreen || event->button() != Qt::LeftButton || !pressed)
+        return QWidget::mouseReleaseEvent(event);
+    update(QRect(width() - 80, 0, 80, 24));
+    if (frameButtonAt(event->position().toPoint()) != pressed)
+        return;
+    if (pressed == 1) {
+        showMinimized();
+        if (Check3->isChecked()) {
+            hide();
+            emit hiddenToTray();
+        }
+    } else {
+        close();
+    }
+}
+
+// ----- background pictures --------------------------------------------------------------
+
+QString Form4::dataFolder() const
+{
+    const QDir dir(m_programDir);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(QStringLiteral("Data"));
+}
+
+void Form4::fillPictureList()
+{
+    File1->clear();
+    const QStringList patterns { QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpeg"),
+        QStringLiteral("*.png"), QStringLiteral("*.jpg") };
+    // Without QDir::CaseSensitive the patterns match any case.
+    File1->addItems(QDir(dataFolder()).entryList(patterns, QDir::Files, QDir::Name));
+}
+
+void Form4::File1_Click()
+{
+    QListWidgetItem* item = File1->currentItem();
+    if (!item) {
+        m_picture = QPixmap();
+        update();
+        return;
+    }
+    // A file that is not a picture leaves the background as it was.
+    QPixmap picture(QDir(dataFolder()).filePath(item->text()));
+    if (picture.isNull())
+        return;
+    m_picture = picture;
+    update();
+}
+
+// ----- results -----------------------------------------------------------------------------
+
+void Form4::Command6_Click()
+{
+    const QPalette clockPalette = Label1->palette();
+    m_printColour = clockPalette.color(QPalette::WindowText);
+    m_printFontSize = 20;
+    const QString speaker = Combo1->currentText();
+    m_surface.print(QPointF(12, m_printCursor), recordText(speaker, Label1->text(), Label2->text()), m_printFontSize,
+        rgbOf(m_printColour));
+    updateItemsFrom(m_surface.items().size() - 1);
+    m_printCursor += kStatusStep;
+    m_printFontSize = 10;
+    List1->addItem(recordLine(results(), speaker, Label1->text(), Label2->text()));
+}
+
+void Form4::List1_Click()
+{
+    if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle))
+        return;
+    const SaveOutcome out = saveResults(m_programDir, m_fileCounter, results());
+    m_fileCounter = out.number;
+    if (!out.saved) {
+        // The list stays: nothing of it has been kept anywhere yet.
+        message(saveFailedMessage(out));
+        return;
+    }
+    message(kSavedMessage);
+    List1->clear();
+}
+
+void Form4::loadTotals()
+{
+    const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
+    if (!lines) {
+        message(kTotalsMissingMessage);
+        return;
+    }
+    List1->clear();
+    List1->addItems(*lines);
+}
+
+void Form4::announce()
+{
+    for (QWidget* w : { static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label2),
+             static_cast<QWidget*>(Picture1) })
+        w->hide();
+    setMainButtonsVisible(false);
+    wipe();
+    m_printFontSize = Label4->font().pointSizeF();
+    AnnounceFrame f;
+    f.width = width();
+    f.height = height();
+    f.speakerTop = Label4->y();
+    f.speakerHeight = Label4->height();
+    f.lineHeight = QFontMetricsF(printFont(m_printFontSize)).height();
+    const Announcement a = contest::announce(results(), f);
+    for (const AnnouncedLine& line : a.lines)
+        m_surface.print(line.at, line.text, m_printFontSize, rgbOf(m_printColour));
+    m_printCursor = int(a.lastColumnX);
+    m_printFontSize = 10;
+    update();
+}
+
+void Form4::returnFromAnnouncement()
+{
+    Label1->show();
+    Label4->show();
+    Label2->show();
+    wipe();
+}
+
+void Form4::drawVote(qint64 judge, bool known, bool agree)
+{
+    const double speakerFont = Label4->font().pointSizeF();
+    m_printFontSize = speakerFont * 2 / 3;
+    VoteFrame f;
+    f.width = width();
+    f.height = height();
+    f.speakerTop = Label4->y();
+    f.speakerHeight = Label4->height();
+    const VoteMark m = placeVote(judge, voteLabel(judge, known, agree), f);
+    m_printCursor = int(m.gridLeft);
+    Label1->hide();
+    Label2->hide();
+    setMainButtonsVisible(false);
+    Picture1->hide();
+    // An unknown vote letter keeps the window's fill colour, black.
+    const unsigned fill = !known ? 0u : agree ? kAgreeRgb : kOpposeRgb;
+    const std::size_t first = m_surface.items().size();
+    m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
+    if (!m.label.isEmpty())
+        m_surface.print(m.labelAt, m.label, m_printFontSize, rgbOf(m_printColour));
+    m_printFontSize = 10;
+    updateItemsFrom(first);
+}
+
+} // namespace tamsel::contest

@@ -1,0 +1,227 @@
+// A whole contest on loopback, every program in a process of its own on a
+// virtual display: the contest window of tamseldesk listening as the big
+// screen, the relay and three judges. The test speaks to each program over
+// its standard input, as an operator and the judges would act.
+
+#include "common/text/gbk.h"
+#include "desk/contest/contestsurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using tamsel::contest::placeVote;
+using tamsel::contest::VoteFrame;
+
+// One program of the contest, driven line by line.
+class Peer {
+public:
+    explicit Peer(QStringList arguments)
+    {
+        m_process.setProgram(QStringLiteral(TAMSEL_CONTEST_PEER));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+    ~Peer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    bool ready() { return readLine(20000) == QStringLiteral("ready"); }
+
+    // Sends a command; the lines before its "ok" come back in `lines`.
+    QString run(const QString& command, QStringList* lines = nullptr)
+    {
+        m_process.write(command.toUtf8() + '\n');
+        for (;;) {
+            const QString line = readLine(30000);
+            if (line.startsWith(QStringLiteral("ok")) || line.startsWith(QStringLiteral("fail")) || line.isNull())
+                return line;
+            if (lines)
+                *lines << line;
+        }
+    }
+
+private:
+    QString readLine(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return QString();
+            m_process.waitForReadyRead(100);
+        }
+        return QString::fromUtf8(m_process.readLine()).chopped(1);
+    }
+    QProcess m_process;
+};
+
+struct Ellipse {
+    QPointF centre;
+    QString rgb;
+};
+
+// What the contest window shows, as the desk program reports it.
+struct ScreenState {
+    QString speaker;
+    bool speakerShown = false;
+    bool clockShown = false;
+    VoteFrame frame;
+    QStringList list;
+    std::vector<Ellipse> ellipses;
+    QStringList texts;
+};
+
+QString unescape(QString text)
+{
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n")).replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+}
+
+ScreenState parseState(const QStringList& lines)
+{
+    ScreenState s;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u'\t');
+        if (f[0] == u"speaker") {
+            s.speaker = unescape(f.value(1));
+            s.speakerShown = f.value(2) == u"1";
+        } else if (f[0] == u"clock") {
+            s.clockShown = f.value(1) == u"1";
+        } else if (f[0] == u"frame") {
+            s.frame = VoteFrame { f.value(1).toDouble(), f.value(2).toDouble(), f.value(3).toDouble(),
+                f.value(4).toDouble() };
+        } else if (f[0] == u"list") {
+            s.list << unescape(f.value(1));
+        } else if (f[0] == u"ellipse") {
+            s.ellipses.push_back({ QPointF(f.value(1).toDouble(), f.value(2).toDouble()), f.value(3) });
+        } else if (f[0] == u"text") {
+            s.texts << unescape(f.value(4));
+        }
+    }
+    return s;
+}
+
+class WholeContest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<Peer> desk, hub;
+    std::vector<std::unique_ptr<Peer>> judges;
+
+    ScreenState screen()
+    {
+        QStringList lines;
+        EXPECT_EQ(desk->run(QStringLiteral("state"), &lines), QStringLiteral("ok"));
+        return parseState(lines);
+    }
+    // Asks the desk program again and again until its window shows what is wanted.
+    bool waitForScreen(const std::function<bool(const ScreenState&)>& shows)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            if (shows(screen()))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+};
+
+TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
+{
+    QFile totals(QDir(folder.path()).filePath(QStringLiteral("总成绩.txt")));
+    ASSERT_TRUE(totals.open(QIODevice::WriteOnly));
+    totals.write(tamsel::text::toGbk(QStringLiteral("2\r\n第一名 张三 95\r\n第二名 李四 90\r\n不读这一行\r\n")));
+    totals.close();
+
+    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
+    ASSERT_TRUE(desk->ready());
+    ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(desk->run(QStringLiteral("listen")), QStringLiteral("ok"));
+
+    hub = std::make_unique<Peer>(QStringList { QStringLiteral("hub") });
+    ASSERT_TRUE(hub->ready());
+    ASSERT_EQ(hub->run(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(hub->run(QStringLiteral("link")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("已经连接成功!")); }));
+
+    for (int j = 1; j <= 3; ++j) {
+        judges.push_back(std::make_unique<Peer>(QStringList { QStringLiteral("judge") }));
+        ASSERT_TRUE(judges.back()->ready());
+        ASSERT_EQ(judges.back()->run(QStringLiteral("register")), QStringLiteral("ok %1").arg(j));
+    }
+
+    // A speaker, and each judge's vote.
+    ASSERT_EQ(hub->run(QStringLiteral("name 张三")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
+    // Judges press one after another: two votes in one read would be one
+    // message to the big screen, as the protocol has it.
+    const char* const votes[] = { "agree", "oppose", "agree" };
+    for (std::size_t j = 0; j < 3; ++j) {
+        ASSERT_EQ(judges[j]->run(QString::fromLatin1(votes[j])), QStringLiteral("ok"));
+        ASSERT_TRUE(waitForScreen([j](const ScreenState& s) { return s.ellipses.size() == j + 1; })) << j + 1;
+    }
+    const ScreenState voted = screen();
+    EXPECT_TRUE(voted.speakerShown);
+    EXPECT_EQ(voted.speaker, QStringLiteral("张三"));
+    EXPECT_FALSE(voted.clockShown);
+    const char* const colours[] = { "00ff00", "ff0000", "00ff00" };
+    const QString shotPath = QStringLiteral(TAMSEL_E2E_SHOT);
+    ASSERT_EQ(desk->run(QStringLiteral("shot ") + shotPath), QStringLiteral("ok"));
+    const QImage shot(shotPath);
+    ASSERT_FALSE(shot.isNull());
+    for (int j = 1; j <= 3; ++j) {
+        SCOPED_TRACE(j);
+        const auto mark = placeVote(j, QString(), voted.frame);
+        const Ellipse& e = voted.ellipses[std::size_t(j - 1)];
+        EXPECT_EQ(e.centre, mark.centre);
+        EXPECT_EQ(e.rgb, QString::fromLatin1(colours[j - 1]));
+        // Painted in its colour, left of its label.
+        const QPoint inside = (mark.centre - QPointF(mark.radiusX * 0.9, 0)).toPoint();
+        EXPECT_EQ(QColor(shot.pixel(inside)).name().mid(1), QString::fromLatin1(colours[j - 1]));
+    }
+    EXPECT_TRUE(voted.texts.contains(QStringLiteral("1号 赞成")));
+    EXPECT_TRUE(voted.texts.contains(QStringLiteral("2号 反对")));
+    EXPECT_TRUE(voted.texts.contains(QStringLiteral("3号 赞成")));
+
+    // A score list, line by line, then announced.
+    ASSERT_EQ(hub->run(QStringLiteral("scores 成绩列表\\n1号 90\\n\\n2号 85")), QStringLiteral("ok"));
+    const QStringList scores { QStringLiteral("成绩列表"), QStringLiteral("1号 90"), QString(),
+        QStringLiteral("2号 85") };
+    ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.list == scores; }));
+    ASSERT_EQ(hub->run(QStringLiteral("announce")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("2号 85")); }));
+    const ScreenState announced = screen();
+    EXPECT_FALSE(announced.speakerShown);
+    EXPECT_TRUE(announced.ellipses.empty()) << "the announcement wiped the votes";
+
+    // The operator has the big screen load its own total-scores file.
+    ASSERT_EQ(hub->run(QStringLiteral("loadscores")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) {
+        return s.list == QStringList { QStringLiteral("第一名 张三 95"), QStringLiteral("第二名 李四 90") };
+    }));
+}
+
+} // namespace

@@ -1,0 +1,484 @@
+#include "common/link/contestlink.h"
+#include "common/text/gbk.h"
+#include "desk/contest/contestresults.h"
+#include "tests/desk/contest/form4fixture.h"
+#include "tests/support/eventwait.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace tamsel;
+using namespace tamsel::test;
+using contest::Form4;
+using contest::SurfaceItem;
+using link::ContestLink;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+std::vector<SurfaceItem> ellipses(const Form4& form)
+{
+    std::vector<SurfaceItem> out;
+    for (const auto& item : form.surface().items())
+        if (item.kind == SurfaceItem::Kind::Ellipse)
+            out.push_back(item);
+    return out;
+}
+
+// ----- at load ---------------------------------------------------------------------
+
+TEST_F(ContestWindow, LoadShowsTheStartingTextsAndSilencesTheDesksMusic)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("比赛倒计时"));
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral(":00"));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("比赛计时"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("演讲者姓名"));
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("人名"));
+    EXPECT_EQ(form->results(), contest::instructionLines());
+    EXPECT_EQ(form->printCursor(), 26);
+    EXPECT_EQ(form->fileCounter(), 0);
+    EXPECT_EQ(form->backgroundColour(), QColor(208, 233, 248));
+    EXPECT_FALSE(form->Picture1->isVisible());
+    EXPECT_FALSE(form->Command4->isVisible());
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(services.music.address().isEmpty());
+    EXPECT_FALSE(services.music.isEnabled());
+    EXPECT_FALSE(form->mask().isEmpty()) << "the rounded shape";
+    EXPECT_EQ(form->Label1->font().pointSize(), 150);
+    EXPECT_EQ(form->Label2->font().pointSize(), 75);
+    EXPECT_TRUE(form->Label1->font().bold());
+    EXPECT_EQ(form->Label2->x(), form->Label1->x() + form->Label1->width());
+}
+
+struct FullScreenCase {
+    QSize screen;
+    int clockFont, hundredthsFont;
+};
+void PrintTo(const FullScreenCase& c, std::ostream* os)
+{
+    *os << c.screen.width() << "x" << c.screen.height();
+}
+class ContestFullScreen : public ContestWindow, public ::testing::WithParamInterface<FullScreenCase> {
+    void SetUp() override { open(GetParam().screen); }
+};
+
+TEST_P(ContestFullScreen, OkWithFullScreenTickedFillsTheScreenWithoutAFrame)
+{
+    form->Command3_Click();
+    form->Check5->setChecked(true);
+    form->Command4_Click();
+    EXPECT_TRUE(form->isFullScreenMode());
+    EXPECT_TRUE(form->mask().isEmpty()) << "a plain rectangle";
+    EXPECT_EQ(form->Label1->font().pointSize(), GetParam().clockFont);
+    EXPECT_EQ(form->Label2->font().pointSize(), GetParam().hundredthsFont);
+    // Unticked, OK brings the rounded window back.
+    form->Command3_Click();
+    form->Check5->setChecked(false);
+    form->Command4_Click();
+    EXPECT_FALSE(form->isFullScreenMode());
+    EXPECT_FALSE(form->mask().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ContestFullScreen,
+    ::testing::Values(FullScreenCase { { 1366, 768 }, 150, 75 }, FullScreenCase { { 1920, 1080 }, 210, 105 }));
+
+// ----- hot keys ------------------------------------------------------------------------
+
+TEST_F(ContestWindow, F8WhileOkIsVisibleDoesNotOpenThePanelAgain)
+{
+    press(Qt::Key_F8);
+    ASSERT_TRUE(form->Picture1->isVisible());
+    ASSERT_TRUE(form->Command4->isVisible());
+    const int pictures = form->File1->count();
+    QDir().mkpath(path(QStringLiteral("Data")));
+    writeFile(path(QStringLiteral("Data/new.PNG")), "x");
+    press(Qt::Key_F8);
+    EXPECT_EQ(form->File1->count(), pictures) << "the panel was not opened again";
+    form->Command4_Click();
+    press(Qt::Key_F8);
+    EXPECT_EQ(form->File1->count(), pictures + 1) << "with OK gone F8 opens it";
+}
+
+TEST_F(ContestWindow, F1WithThePanelOpenAsksForOkAndTheKeyStillReachesTheBox)
+{
+    form->Command3_Click();
+    form->Text2->setFocus();
+    int seen = 0;
+    struct Counter : QObject {
+        int* n;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++*n;
+            return false;
+        }
+    } counter;
+    counter.n = &seen;
+    form->Text2->installEventFilter(&counter);
+    press(Qt::Key_F1);
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.front(), QStringLiteral("请先点击确定！"));
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(ContestWindow, EnterInTheNamesBoxAddsTheNameAndRecordsNothing)
+{
+    form->Command3_Click();
+    form->Command4_Click();
+    form->Combo1->setFocus();
+    form->Combo1->lineEdit()->setText(QStringLiteral("王五"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("王五"));
+    EXPECT_GE(form->Combo1->findText(QStringLiteral("王五")), 0);
+    EXPECT_EQ(form->results(), contest::instructionLines());
+    EXPECT_TRUE(printedTexts().isEmpty());
+}
+
+TEST_F(ContestWindow, EnterWithThePanelClosedRecords)
+{
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->results().size(), 6);
+}
+
+TEST_F(ContestWindow, SeeThroughThenOpaqueAgain)
+{
+    press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(form->layered());
+    EXPECT_TRUE(form->seeThrough());
+    EXPECT_EQ(form->backgroundColour(), QColor(255, 255, 192));
+    EXPECT_EQ(prompts.messages,
+        QStringList { QStringLiteral("使用透明背景会取消“系统字体边缘平滑效果”请注销或重启电脑使效果生效。") });
+    const QPoint open(form->width() / 2, form->height() - 40);
+    EXPECT_EQ(qAlpha(form->grab().toImage().pixel(open)), 0);
+    press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(form->layered()) << "still layered";
+    EXPECT_FALSE(form->seeThrough());
+    EXPECT_EQ(form->backgroundColour(), QColor(208, 233, 248));
+    EXPECT_EQ(form->grab().toImage().pixel(open), QColor(208, 233, 248).rgb());
+}
+
+TEST_F(ContestWindow, ButtonsHideAndShowAndTheClockMoves)
+{
+    press(Qt::Key_F10);
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
+        EXPECT_FALSE(b->isVisible());
+    press(Qt::Key_F11);
+    for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
+        EXPECT_TRUE(b->isVisible());
+    const QPoint clock = form->Label1->pos();
+    const QPoint hundredths = form->Label2->pos();
+    press(Qt::Key_Left, Qt::ControlModifier);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(form->Label1->pos(), clock + QPoint(-10, 10));
+    EXPECT_EQ(form->Label2->pos(), hundredths + QPoint(-10, 10));
+    const int height = form->Label1->height();
+    press(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(form->Label1->font().pointSize(), 151);
+    EXPECT_EQ(form->Label1->height(), height + 1);
+    const QPoint speaker = form->Label4->pos();
+    press(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(form->Label4->pos(), speaker + QPoint(0, -10));
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(form->Label4->y(), speaker.y() - 9) << "the speaker line moves 1 down as it grows";
+}
+
+TEST_F(ContestWindow, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
+{
+    prompts.answers.push_back(QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
+    form->Label3_Click();
+    EXPECT_EQ(prompts.prompts, QStringList { QStringLiteral("比赛标题：") });
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
+    EXPECT_GT(form->Label3->width(), form->width());
+    EXPECT_EQ(form->Label3->x(), 0);
+    EXPECT_EQ(prompts.messages, QStringList { Form4::kHotKeyHelp });
+    // An empty answer keeps the title, and a short one is centred.
+    prompts.answers.push_back(QString());
+    prompts.answers.push_back(QStringLiteral("决赛"));
+    form->Label3_Click();
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
+    form->Label3_Click();
+    EXPECT_EQ(form->Label3->x(), (form->width() - form->Label3->width()) / 2);
+}
+
+// ----- results ------------------------------------------------------------------------
+
+TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
+{
+    press(Qt::Key_F4);
+    EXPECT_EQ(form->results().last(), QStringLiteral("6#人名:00:00:00:00"));
+    EXPECT_EQ(printedTexts(), QStringList { QStringLiteral("人名:00:00:00:00") });
+    EXPECT_EQ(form->surface().items().front().at, QPointF(12, 26));
+    EXPECT_EQ(form->surface().items().front().fontSize, 20);
+    EXPECT_EQ(form->printCursor(), 52);
+
+    form->List1_Click();
+    EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|保存结果并清除列表？") });
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("单击列表后,结果自动保存在程序跟目录下!") });
+    EXPECT_EQ(form->List1->count(), 0);
+    const QByteArray expected = "6\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n")))
+        + text::toGbk(QStringLiteral("\r\n6#人名:00:00:00:00\r\n"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("比赛0.txt"))), expected);
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(form->results(), QStringList { QStringLiteral("1#人名:00:00:00:00") });
+}
+
+TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
+{
+    prompts.yes = false;
+    form->List1_Click();
+    EXPECT_EQ(form->results(), contest::instructionLines());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("比赛0.txt"))));
+}
+
+TEST_F(ContestWindow, SavesStepPastEveryExistingFile)
+{
+    for (int n : { 0, 1, 2 })
+        writeFile(path(contest::resultsFileName(n)), "old");
+    form->List1_Click();
+    EXPECT_EQ(fileBytes(path(QStringLiteral("比赛3.txt"))),
+        "5\r\n" + text::toGbk(contest::instructionLines().join(QStringLiteral("\r\n"))) + "\r\n");
+    form->List1_Click();
+    EXPECT_EQ(fileBytes(path(QStringLiteral("比赛4.txt"))), "0\r\n\r\n");
+    EXPECT_EQ(form->fileCounter(), 4);
+    for (int n : { 0, 1, 2 })
+        EXPECT_EQ(fileBytes(path(contest::resultsFileName(n))), "old");
+}
+
+TEST_F(ContestWindow, ASaveThatFailsNamesTheFileAndKeepsTheList)
+{
+    // A program folder that cannot hold files, whoever runs the test.
+    writeFile(path(QStringLiteral("plain")), "not a folder");
+    form = std::make_unique<Form4>(path(QStringLiteral("plain/app")));
+    form->setPrompts(&prompts);
+    form->Form_Load();
+    form->List1_Click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("比赛0.txt")));
+    EXPECT_NE(prompts.messages[0], contest::kSavedMessage);
+    EXPECT_EQ(form->results(), contest::instructionLines());
+}
+
+TEST_F(ContestWindow, TotalsLoadWhatTheFirstLinePromises)
+{
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。") });
+    EXPECT_EQ(form->results(), contest::instructionLines());
+    writeFile(path(QStringLiteral("总成绩.txt")), text::toGbk(QStringLiteral("3\r\n一\r\n二\r\n三\r\n四\r\n五\r\n")));
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(form->results(), (QStringList { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }));
+}
+
+TEST_F(ContestWindow, AnnouncementRunsIntoASecondColumnAndAltNReturns)
+{
+    form->List1->clear();
+    for (int i = 1; i <= 12; ++i)
+        form->List1->addItem(QStringLiteral("%1号 9%2分").arg(i).arg(i % 10));
+    press(Qt::Key_M, Qt::AltModifier);
+    EXPECT_FALSE(form->Label1->isVisible());
+    EXPECT_FALSE(form->Label2->isVisible());
+    EXPECT_FALSE(form->Label4->isVisible());
+    EXPECT_FALSE(form->Command1->isVisible());
+    std::set<double> columns;
+    for (const auto& item : form->surface().items()) {
+        columns.insert(item.at.x());
+        EXPECT_GE(item.at.y(), form->Label4->y());
+    }
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_DOUBLE_EQ(*columns.rbegin() - *columns.begin(), 8.0 * form->Label4->height());
+    EXPECT_EQ(form->printCursor(), int(*columns.rbegin()));
+    EXPECT_EQ(printedTexts().size(), 13);
+
+    press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(form->Label1->isVisible());
+    EXPECT_TRUE(form->Label2->isVisible());
+    EXPECT_TRUE(form->Label4->isVisible());
+    EXPECT_TRUE(form->surface().items().empty());
+}
+
+TEST_F(ContestWindow, PrintedLinesSurviveARepaint)
+{
+    press(Qt::Key_F4);
+    const QImage before = form->grab().toImage();
+    form->repaint();
+    form->resize(form->size() - QSize(0, 1));
+    form->resize(form->size() + QSize(0, 1));
+    EXPECT_EQ(form->surface().items().size(), 1u);
+    EXPECT_EQ(form->grab().toImage(), before);
+}
+
+// ----- what the relay sends --------------------------------------------------------
+
+class ContestVotes : public ContestWindow {
+protected:
+    void SetUp() override
+    {
+        open(QSize(1366, 768));
+        form->resize(1000, 768);
+        form->Label4->setGeometry(100, 220, 500, 60);
+    }
+    void receive(const QString& message) { form->handleMessage(ContestLink::dispatchBigScreen(message)); }
+};
+
+TEST_F(ContestVotes, JudgesFillTheGridColumnByColumn)
+{
+    for (int j = 1; j <= 4; ++j)
+        receive(ContestLink::vote(j != 2, QString::number(j)));
+    const auto marks = ellipses(*form);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[0].at, QPointF(200, 310));
+    EXPECT_EQ(marks[1].at, QPointF(200, 430));
+    EXPECT_EQ(marks[2].at, QPointF(200, 550));
+    EXPECT_EQ(marks[3].at, QPointF(440, 310));
+    EXPECT_EQ(marks[0].rgb, 0x00FF00u);
+    EXPECT_EQ(marks[1].rgb, 0xFF0000u);
+    EXPECT_DOUBLE_EQ(marks[0].radiusX, 60.0 * 100 / 73);
+    EXPECT_DOUBLE_EQ(marks[0].radiusY, marks[0].radiusX / 2);
+    EXPECT_EQ(printedTexts(),
+        (QStringList { QStringLiteral("1号 赞成"), QStringLiteral("2号 反对"), QStringLiteral("3号 赞成"),
+            QStringLiteral("4号 赞成") }));
+    EXPECT_EQ(form->printCursor(), 200);
+    EXPECT_TRUE(form->Label4->isVisible()) << "the speaker line stays";
+    EXPECT_FALSE(form->Label1->isVisible());
+    // The ellipse is painted in its colour, left of its label.
+    const QImage shot = form->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(200 - 75, 310)), QColor(0, 255, 0));
+    EXPECT_EQ(QColor(shot.pixel(200 - 75, 430)), QColor(255, 0, 0));
+}
+
+TEST_F(ContestVotes, ANameWipesTheVotesAndShowsTheSpeaker)
+{
+    receive(QStringLiteral("@#toupy1"));
+    receive(QStringLiteral("#rennam李四"));
+    EXPECT_TRUE(form->surface().items().empty());
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("李四"));
+    receive(QStringLiteral("#rennam"));
+    EXPECT_TRUE(form->Label4->text().isEmpty());
+}
+
+TEST_F(ContestVotes, ListMessagesFillTheResultsList)
+{
+    for (const char16_t* m : { u"#list1c", u"成绩列表", u"#>>#", u"1号 90" })
+        receive(QString::fromUtf16(m));
+    EXPECT_EQ(form->results(), (QStringList { QStringLiteral("成绩列表"), QString(), QStringLiteral("1号 90") }));
+    receive(QStringLiteral("ljcg"));
+    EXPECT_EQ(printedTexts(), QStringList { QStringLiteral("已经连接成功!") });
+    EXPECT_EQ(form->surface().items().back().at, QPointF(18, 26));
+}
+
+TEST_F(ContestVotes, HuanyuanHidesTheClockAndAltNBringsItBack)
+{
+    receive(QStringLiteral("#huanyuan"));
+    EXPECT_FALSE(form->Label1->isVisible());
+    EXPECT_FALSE(form->Label4->isVisible());
+    EXPECT_FALSE(form->Label2->isVisible());
+    press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(form->Label1->isVisible());
+    EXPECT_TRUE(form->Label4->isVisible());
+    EXPECT_TRUE(form->Label2->isVisible());
+}
+
+TEST_F(ContestVotes, AVoteDuringACountDownLeavesItRunningToTimeUp)
+{
+    services.clock.setTick(1000);
+    form->Command3_Click();
+    form->Text3->setText(QStringLiteral("2"));
+    form->Command4_Click();
+    form->Command1_Click();
+    ASSERT_TRUE(form->Timer1->isActive());
+    services.clock.setTick(1500);
+    ASSERT_TRUE(waitFor([&] { return form->Label2->text() == QStringLiteral(":50"); }, 2000));
+    receive(QStringLiteral("@#toupy2"));
+    EXPECT_FALSE(form->Label1->isVisible());
+    EXPECT_TRUE(form->Timer1->isActive());
+    services.clock.setTick(3200);
+    ASSERT_TRUE(waitFor([&] { return form->Label1->text() == QStringLiteral("时间到！"); }, 2000));
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(form->Label2->text().isEmpty());
+    EXPECT_EQ(ellipses(*form).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContestWindow, APictureThatCannotBeLoadedKeepsTheBackground)
+{
+    QDir().mkpath(path(QStringLiteral("Data")));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(path(QStringLiteral("Data/stage.png"))));
+    writeFile(path(QStringLiteral("Data/broken.JPG")), "not a picture");
+    form->Command3_Click();
+    ASSERT_EQ(form->File1->count(), 2);
+    const auto choose = [&](const QString& name) {
+        form->File1->setCurrentItem(form->File1->findItems(name, Qt::MatchExactly).value(0));
+        form->File1_Click();
+    };
+    choose(QStringLiteral("stage.png"));
+    EXPECT_TRUE(form->hasBackgroundPicture());
+    const QPoint open(form->width() / 2, form->height() - 40);
+    EXPECT_EQ(QColor(form->grab().toImage().pixel(open)), QColor(Qt::darkGreen));
+    choose(QStringLiteral("broken.JPG"));
+    EXPECT_EQ(QColor(form->grab().toImage().pixel(open)), QColor(Qt::darkGreen)) << "the previous picture stays";
+    form->File1->setCurrentItem(nullptr);
+    form->File1_Click();
+    EXPECT_FALSE(form->hasBackgroundPicture());
+}
+
+TEST_F(ContestWindow, FrameButtonsMinimiseHideAndClose)
+{
+    QSignalSpy hidden(form.get(), &Form4::hiddenToTray);
+    QSignalSpy closed(form.get(), &Form4::closed);
+    form->Check3->setChecked(true);
+    const QPoint minimise(form->width() - 65, 12);
+    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, minimise);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, minimise);
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    form->showNormal();
+    const QPoint close(form->width() - 30, 12);
+    QTest::mousePress(form.get(), Qt::LeftButton, Qt::NoModifier, close);
+    QTest::mouseRelease(form.get(), Qt::LeftButton, Qt::NoModifier, close);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ContestWindow, StopSilencesTheDesksMusic)
+{
+    form->Command3_Click();
+    form->Text2->setText(QStringLiteral("1"));
+    form->Command4_Click();
+    form->Command1_Click();
+    services.music.setAddress(QStringLiteral("Data/2.mp3"));
+    press(Qt::Key_F5);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(services.music.address().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "tools/snapshot/snapshot.h"
+
+#include "common/link/contestlink.h"
+#include "desk/contest/contestprompts.h"
+#include "desk/contest/form4.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using tamsel::contest::Form4;
+using tamsel::link::ContestLink;
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Window {
+    QTemporaryDir dir;
+    tamsel::contest::SilentContestPrompts prompts;
+    Form4 form;
+    explicit Window(QSize screen)
+        : form(dir.path())
+    {
+        form.setPrompts(&prompts);
+        form.setScreenSize(screen);
+        form.Form_Load();
+        form.show();
+    }
+    void fullScreen()
+    {
+        form.Command3_Click();
+        form.Check5->setChecked(true);
+        form.Command4_Click();
+        form.Command8_Click();
+    }
+    void receive(const QString& message) { form.handleMessage(ContestLink::dispatchBigScreen(message)); }
+};
+
+const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](const tamsel::snapshot::Saver& save) {
+    {
+        Window w(QSize(1366, 768));
+        save(QStringLiteral("contest_normal_load"), w.form);
+        w.form.Command3_Click();
+        w.form.Combo1->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
+        save(QStringLiteral("contest_settings_panel"), w.form);
+    }
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+        Window w(screen);
+        w.form.Command3_Click();
+        w.form.Text2->setText(QStringLiteral("05"));
+        w.fullScreen();
+        w.form.Command1_Click();
+        wait(1230);
+        save(QStringLiteral("contest_fullscreen_%1x%2_counting").arg(screen.width()).arg(screen.height()), w.form);
+    }
+    {
+        Window w(QSize(1366, 768));
+        w.fullScreen();
+        w.receive(ContestLink::speakerName(QStringLiteral("3号选手 王五")));
+        for (int judge = 1; judge <= 6; ++judge)
+            w.receive(ContestLink::vote(judge % 3 != 0, QString::number(judge)));
+        save(QStringLiteral("contest_six_votes"), w.form);
+    }
+    {
+        Window w(QSize(1366, 768));
+        w.fullScreen();
+        w.receive(ContestLink::listStart());
+        w.receive(QStringLiteral("总成绩"));
+        for (int i = 1; i <= 9; ++i)
+            w.receive(QStringLiteral("%1号选手  %2分").arg(i).arg(100 - i * 2));
+        w.receive(ContestLink::announce());
+        save(QStringLiteral("contest_announce_two_columns"), w.form);
+    }
+    {
+        Window w(QSize(1366, 768));
+        w.form.hotKey(tamsel::contest::HotKey::SeeThrough);
+        save(QStringLiteral("contest_see_through"), w.form);
+    }
+});
+
+} // namespace
