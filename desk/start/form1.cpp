@@ -5,6 +5,7 @@
 #include "common/text/datetext.h"
 #include "common/text/numbers.h"
 #include "desk/media/mediaresource.h"
+#include "desk/start/afterfirstframe.h"
 #include "desk/start/background.h"
 #include "desk/start/countdown.h"
 #include "desk/start/schedulepanel.h"
@@ -89,8 +90,8 @@ void Form1::Form_Load()
     m_face->setFontFace(m_settings.fontName);
     m_face->applybold(m_settings.bold == 1);
 
-    exportMedia();
-    addTrayIcon();
+    // The pictures the first frame draws; the rest follows that frame.
+    exportMedia({MediaId::Background, MediaId::Border});
     loadBorderPicture();
     applyBackground();
 
@@ -111,15 +112,6 @@ void Form1::Form_Load()
     else
         m_face->pingmian();
     showEventTexts();
-
-    platform::MusicPlayer& music = *platform::services().music;
-    if (m_settings.mute == 0) {
-        music.setEnabled(true);
-        music.setAddress(QDir(m_programDir).filePath(QStringLiteral("Data/1.mp3")));
-    } else {
-        music.setEnabled(false);
-        music.setAddress(QString());
-    }
 
     if (!reminderText().isEmpty()) {
         show();
@@ -171,6 +163,25 @@ void Form1::Form_Load()
     if (m_hooks.closeContest)
         m_hooks.closeContest();
     Timer1_Timer();
+    afterFirstFrame(isVisible() ? static_cast<QWidget&>(*this) : *m_form2, [this, load = m_loadCount] {
+        if (m_loaded && load == m_loadCount)
+            finishLoadAfterFirstFrame();
+    });
+}
+
+void Form1::finishLoadAfterFirstFrame()
+{
+    exportMedia({MediaId::Song, MediaId::TrayIcon, MediaId::Summary, MediaId::WarningSound});
+    addTrayIcon();
+    // Starting the song loads the sound libraries, the slowest step of all.
+    platform::MusicPlayer& music = *platform::services().music;
+    if (m_settings.mute == 0) {
+        music.setEnabled(true);
+        music.setAddress(QDir(m_programDir).filePath(QStringLiteral("Data/1.mp3")));
+    } else {
+        music.setEnabled(false);
+        music.setAddress(QString());
+    }
 }
 
 bool Form1::Form_unLoad()
@@ -220,12 +231,11 @@ void Form1::reportSaveFailure(const QString& what)
     std::fprintf(stderr, "tamseldesk: cannot save %s; this run's settings are not kept\n", qPrintable(what));
 }
 
-void Form1::exportMedia()
+void Form1::exportMedia(std::initializer_list<MediaId> ids)
 {
     QDir(m_programDir).mkpath(QStringLiteral("Data"));
     const QDir dir(m_programDir);
-    for (const MediaId id : {MediaId::Song, MediaId::TrayIcon, MediaId::Background, MediaId::Border, MediaId::Summary,
-                             MediaId::WarningSound}) {
+    for (const MediaId id : ids) {
         const QString path = dir.filePath(mediaEntry(int(id))->fileName);
         if (id == MediaId::TrayIcon)
             QFile::remove(path); // the icon is always written afresh
@@ -254,12 +264,11 @@ void Form1::applyBackground()
 {
     const BackgroundChoice choice
         = chooseBackground(m_settings, m_programDir, [](const QString& p) { return QFile::exists(p); });
-    QPixmap picture;
-    if (choice.builtIn) {
+    if (choice.builtIn)
         initMediaResources();
-        picture.load(mediaEntry(int(MediaId::Background))->resourcePath);
-    } else if (!choice.path.isEmpty())
-        picture.load(choice.path);
+    m_background.setSource(choice.builtIn ? mediaEntry(int(MediaId::Background))->resourcePath : choice.path);
+    // The companion is the largest window showing it; the panels shrink it.
+    const QPixmap picture = m_background.forSize(m_form2->size() * m_form2->devicePixelRatio());
     if (picture.isNull())
         return;
     m_form2->setPicture(picture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/start/backgroundpicture.h"
 #include "desk/start/countdown.h"
 #include "desk/start/deskhooks.h"
 #include "desk/start/desksettings.h"
@@ -11,10 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 namespace tamsel {
 class SettingsStore;
+enum class MediaId : int;
 }
 
 namespace tamsel::desk {
@@ -55,6 +58,8 @@ public:
     void enterSettingsMode(bool schedulePanel);
     // The schedule panel (true) or the settings panel (false) below the title bar.
     void showPanel(bool schedule);
+    // The decoded background picture the companion and the panels share.
+    BackgroundPicture& background() { return m_background; }
     const QString& programDir() const { return m_programDir; }
     QString reminderText() const;
     bool isLoaded() const { return m_loaded; }
@@ -68,7 +73,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void exportMedia();
+    // The load steps the first frame does not need: the other media files,
+    // the tray icon and the song.
+    void finishLoadAfterFirstFrame();
+    void exportMedia(std::initializer_list<MediaId> ids);
     void addTrayIcon();
     void applyAgeLayout();
     void applyTextColour();
@@ -89,6 +97,7 @@ private:
     std::unique_ptr<Form2> m_form2;
     SchedulePanel* m_picture2 = nullptr;
     SettingsPanel* m_picture1 = nullptr;
+    BackgroundPicture m_background;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
     std::unique_ptr<QMenu> m_exitMenu;

@@ -5,6 +5,7 @@
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/widgetface.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
 #include <QDir>
@@ -41,6 +42,11 @@ TEST_F(Form1Test, FirstStartInAnEmptyFolder)
     {
         Form1 form(dir.path(), store);
         form.Form_Load();
+        // The song, the tray icon and the files not drawn wait for the first frame.
+        EXPECT_TRUE(QFile::exists(path("Data/baobao.jpg")));
+        EXPECT_FALSE(fakes.tray.shown);
+        EXPECT_EQ(fakes.music.address(), QString());
+        ASSERT_TRUE(test::waitFor([&] { return fakes.tray.shown; }));
         for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
             EXPECT_TRUE(QFile::exists(path(name))) << name;
         EXPECT_FALSE(QFile::exists(path("Data/jmbk.jpg")));
@@ -75,6 +81,7 @@ TEST_F(Form1Test, BorderPictureOnlyWithCustomBorderAndIconRetriesAreBounded)
     Form1 form(dir.path(), store);
     form.Form_Load();
     EXPECT_TRUE(QFile::exists(path("Data/jmbk.jpg")));
+    ASSERT_TRUE(test::waitFor([&] { return fakes.tray.addCalls > 0; }));
     EXPECT_EQ(fakes.tray.addCalls, 3);
     EXPECT_FALSE(QFile::exists(path("Data/TB.ico")));
     EXPECT_TRUE(form.isVisible()); // the program goes on without an icon
