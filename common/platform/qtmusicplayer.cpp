@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tamsel::platform {
 
 QtMusicPlayer::QtMusicPlayer(QObject* parent)
@@ -65,8 +69,14 @@ void QtMusicPlayer::onEngineState(int state)
     // started in the meantime.
     if (state == Stopped)
         QTimer::singleShot(0, this, [this] {
-            if (m_engine && !m_engine->playing())
+            if (m_engine && !m_engine->playing()) {
                 m_engine.reset();
+#ifdef __GLIBC__
+                // The decoder's buffers went back to the heap; hand them on
+                // to the system, since the program idles on for hours.
+                malloc_trim(0);
+#endif
+            }
         });
 }
 
