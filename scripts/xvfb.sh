@@ -1,5 +1,6 @@
 # Sourced by the scripts: starts Xvfb (with a tray host and a compositor when
-# available) on a free display and stops everything on exit.
+# available; XVFB_NO_TRAY=1 leaves the tray host out) on a free display and
+# stops everything on exit.
 start_virtual_display() {
   local n=${XVFB_DISPLAY:-99}
   while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
@@ -13,7 +14,7 @@ start_virtual_display() {
   done
   _helpers=()
   if command -v xcompmgr >/dev/null; then xcompmgr >/dev/null 2>&1 & _helpers+=($!); fi
-  if command -v trayer >/dev/null; then trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 & _helpers+=($!); fi
+  if [[ -z "${XVFB_NO_TRAY:-}" ]] && command -v trayer >/dev/null; then trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 & _helpers+=($!); fi
   sleep 0.5
   trap stop_virtual_display EXIT
 }

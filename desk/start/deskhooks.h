@@ -2,11 +2,10 @@
 
 #include "desk/start/desksettings.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
-
-class QMenu;
 
 namespace tamsel::desk {
 
@@ -20,16 +19,18 @@ struct DeskHooks {
     std::function<void(bool shown)> showCalendar;
     // The first entry of the tray menu reads "日历" or "计时器".
     std::function<void(const QString&)> setFirstMenuCaption;
-    // The tray menu, popped up on a right click of the tray icon.
-    std::function<QMenu*()> trayMenu;
     // The cycle reminder's roll-forward check at start.
     std::function<void()> startCycleTimerIfDue;
     // The contest timer is closed at the end of the load.
     std::function<void()> closeContest;
-    // On exit the other windows close (and save) before the widget does.
-    std::function<void()> closeOtherWindows;
     // The settings and schedule panels: which one is up.
     std::function<void(bool schedulePanel)> showPanel;
+    // The pointer moved over the widget (the tray icon may need putting back).
+    std::function<void()> pointerMoved;
+    // A right click on the widget, at this screen position.
+    std::function<void(const QPoint&)> contextMenuRequested;
+    // A left click on the widget that did not drag it.
+    std::function<void()> clicked;
     // The font list of the appearance panel: every installed face, and the
     // one selected.
     std::function<void(const QStringList& families, const QString& selected)> fillFontList;

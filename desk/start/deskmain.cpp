@@ -1,16 +1,15 @@
 #include "desk/start/deskmain.h"
 
+#include "common/platform/instancebeacon.h"
 #include "common/platform/programdir.h"
 #include "common/platform/services.h"
 #include "common/platform/singleinstance.h"
 #include "common/platform/systempoweroff.h"
 #include "common/platform/termination.h"
 #include "common/store/settingsstore.h"
-#include "desk/cycle/form6.h"
-#include "desk/start/form1.h"
+#include "desk/start/deskwindows.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -25,35 +24,29 @@ int Main(int argc, char** argv)
     platform::installRealServices();
 
     platform::SingleInstance instance(QStringLiteral("tamseldesk"));
+    platform::InstanceBeacon beacon(QStringLiteral("tamseldesk"));
     if (!instance.acquired()) {
+        // The running instance brings its view to the front; this one ends.
+        beacon.knock();
         const QString text = QStringLiteral("程序已打开！");
         std::fprintf(stderr, "tamseldesk: %s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
-        QMessageBox::information(nullptr, QStringLiteral("tamseldesk"), text, QMessageBox::Ok);
-        return 0;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("tamseldesk"), text, QMessageBox::Ok);
+        platform::onTerminationRequest(&box, [&box] { box.reject(); });
+        box.exec();
+        return 1;
     }
 
     SettingsStore store;
-    Form6 form6(store);
-    QMenu trayMenu;
-    DeskHooks hooks;
-    hooks.startCycleTimerIfDue = [&form6] {
-        if (form6.rangeExpired())
-            form6.startRollForward();
-    };
-    hooks.closeOtherWindows = [&form6] { form6.unload(); };
-    hooks.trayMenu = [&trayMenu] { return &trayMenu; };
-    Form1 form1(platform::programDirectory(), store, hooks);
-    trayMenu.addAction(QStringLiteral("红色警报"), &form6, &Form6::openWithPassword);
-    trayMenu.addAction(QStringLiteral("退出"), &form1, &Form1::exitProgram);
+    DeskWindows windows(platform::programDirectory(), store);
+    beacon.listen();
+    QObject::connect(&beacon, &platform::InstanceBeacon::knocked, &windows, &DeskWindows::bringCurrentViewToFront);
 
-    platform::onTerminationRequest(&form1, [&form1] { form1.exitProgram(); });
-    // A session that ends without asking first still saves.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form1, [&form1, &form6] {
-        form6.unload();
-        form1.Form_unLoad();
-    });
-    form1.Form_Load();
+    // Told to end from outside, or the session ends: save quietly.
+    platform::onTerminationRequest(&windows, [&windows] { windows.exitProgram(DeskWindows::Quiet); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &windows,
+                     [&windows] { windows.exitProgram(DeskWindows::Quiet); });
+    windows.start();
     return QApplication::exec();
 }
 

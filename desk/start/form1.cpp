@@ -18,11 +18,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QPainter>
-#include <QCursor>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -60,7 +60,8 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     m_timer1.setInterval(kTickMs);
     m_timer1.setTimerType(Qt::CoarseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(platform::services().tray, &platform::Tray::message, this, &Form1::onTrayMessage);
+    // Pointer moves put the tray icon back when the desktop lost it.
+    setMouseTracking(true);
     m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
     m_picture2->hide();
     m_picture1 = new SettingsPanel(this);
@@ -205,16 +206,6 @@ bool Form1::Form_unLoad()
     m_timer1.stop();
     m_loaded = false;
     return ok;
-}
-
-void Form1::exitProgram()
-{
-    if (m_hooks.closeOtherWindows)
-        m_hooks.closeOtherWindows();
-    Form_unLoad();
-    m_form2->hide();
-    hide();
-    QCoreApplication::quit();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -379,20 +370,33 @@ void Form1::applyRoundedShape(QWidget& window)
     window.setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
-void Form1::onTrayMessage(int code)
+void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    if (code != platform::Tray::RightDown)
-        return;
-    QMenu* menu = m_hooks.trayMenu ? m_hooks.trayMenu() : nullptr;
-    if (menu == nullptr) {
-        // Until the full tray menu is there, it offers the way out.
-        if (!m_exitMenu) {
-            m_exitMenu = std::make_unique<QMenu>();
-            m_exitMenu->addAction(QStringLiteral("退出"), this, &Form1::exitProgram);
-        }
-        menu = m_exitMenu.get();
-    }
-    menu->popup(QCursor::pos());
+    if (m_hooks.pointerMoved)
+        m_hooks.pointerMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->globalPosition().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click that did not move the widget acts like the tray's left click
+    // where there is no tray.
+    if (event->button() == Qt::LeftButton && event->globalPosition().toPoint() == m_pressedAt && m_hooks.clicked)
+        m_hooks.clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_hooks.contextMenuRequested)
+        m_hooks.contextMenuRequested(event->globalPos());
 }
 
 void Form1::Timer1_Timer()

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,8 +43,6 @@ public:
     bool Form_unLoad();
     // The 100 ms tick.
     void Timer1_Timer();
-    // The tray menu's exit: unload once, then end the program.
-    void exitProgram();
 
     DeskSettings& settings() { return m_settings; }
     Schedule& schedule() { return m_schedule; }
@@ -71,6 +68,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The load steps the first frame does not need: the other media files,
@@ -85,7 +86,6 @@ private:
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
-    void onTrayMessage(int code);
     void reportSaveFailure(const QString& what);
 
     QString m_programDir;
@@ -100,7 +100,7 @@ private:
     BackgroundPicture m_background;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
-    std::unique_ptr<QMenu> m_exitMenu;
+    QPoint m_pressedAt;
     QTimer m_timer1;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;

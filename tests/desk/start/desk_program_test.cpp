@@ -75,8 +75,12 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
         return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
             || second.state() == QProcess::NotRunning;
     }));
-    second.kill();
-    second.waitForFinished(5000);
+    // Its box goes when it is told to end; it still reports the refusal.
+    ::kill(pid_t(second.processId()), SIGTERM);
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
 
     ::kill(pid_t(first.processId()), SIGTERM);

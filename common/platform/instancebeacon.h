@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace tamsel::platform {
+
+// Lets a second start of a program wake the running one: the first
+// instance listens on a per-user local socket, a later start knocks.
+class InstanceBeacon : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceBeacon(const QString& name, QObject* parent = nullptr);
+    // The running instance: listen for knocks (a stale socket is replaced).
+    bool listen();
+    // A later start: tell the running instance; true when it answered.
+    bool knock(int timeoutMs = 1000) const;
+
+signals:
+    void knocked();
+
+private:
+    QString m_name;
+    QLocalServer* m_server = nullptr;
+};
+
+} // namespace tamsel::platform

@@ -1,0 +1,317 @@
+#include "desk/start/deskwindows.h"
+
+#include "common/platform/services.h"
+#include "common/store/settingsstore.h"
+#include "desk/cycle/cycleprompts.h"
+#include "desk/cycle/form6.h"
+#include "desk/start/form1.h"
+#include "desk/start/homepage.h"
+#include "desk/widget/form2.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <exception>
+
+namespace tamsel::desk {
+namespace {
+
+const QString kThanks = QStringLiteral("感谢您的首次使用，以后不会再弹出网页！");
+
+// A step of the exit sequence that fails is skipped: the program always ends.
+template <typename Step>
+void runStep(const char* name, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tamseldesk: %s failed on exit: %s\n", name, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tamseldesk: %s failed on exit\n", name);
+    }
+}
+
+} // namespace
+
+DeskWindows::DeskWindows(QString programDir, SettingsStore& store, QObject* parent)
+    : QObject(parent)
+    , m_programDir(std::move(programDir))
+    , m_store(store)
+{
+    m_form1 = std::make_unique<Form1>(m_programDir, m_store, makeHooks());
+    connect(platform::services().tray, &platform::Tray::message, this, &DeskWindows::onTrayMessage);
+}
+
+DeskWindows::~DeskWindows() = default;
+
+DeskHooks DeskWindows::makeHooks()
+{
+    DeskHooks hooks;
+    hooks.applyCalendarSettings = [this](const DeskSettings& s) { applyCalendarSettings(s); };
+    hooks.showCalendar = [this](bool shown) { showCalendar(shown); };
+    hooks.setFirstMenuCaption = [this](const QString& caption) { menuItem(MenuViewSwitch)->setText(caption); };
+    hooks.startCycleTimerIfDue = [this] {
+        if (cycleData().rangeExpired(platform::services().clock->now().date()))
+            form6().startRollForward();
+    };
+    hooks.closeContest = [this] { closeContest(); };
+    hooks.pointerMoved = [this] { onWidgetPointerMove(); };
+    hooks.contextMenuRequested = [this](const QPoint& where) {
+        if (!trayAvailable())
+            popupMenuAt(where);
+    };
+    hooks.clicked = [this] {
+        if (!trayAvailable())
+            MouseleftDown();
+    };
+    return hooks;
+}
+
+void DeskWindows::start()
+{
+    m_form1->Form_Load();
+}
+
+// ---- the cycle reminder -------------------------------------------------
+
+Form6& DeskWindows::form6()
+{
+    if (!m_form6) {
+        m_form6 = std::make_unique<Form6>(m_store);
+        m_form6->setPrompts(m_prompts);
+        m_form6->setBackgroundPicture(m_form1->companion().picture());
+        m_cycleData.reset();
+    }
+    return *m_form6;
+}
+
+const CycleData& DeskWindows::cycleData()
+{
+    if (m_form6)
+        return m_form6->cycleData();
+    // Reading the stored record needs no window.
+    if (!m_cycleData)
+        m_cycleData = loadCycleData(m_store);
+    return *m_cycleData;
+}
+
+void DeskWindows::setPrompts(CyclePrompts* prompts)
+{
+    m_prompts = prompts;
+    if (m_form6)
+        m_form6->setPrompts(prompts);
+}
+
+void DeskWindows::openCycleWindow()
+{
+    closeContest();
+    form6().openWithPassword();
+}
+
+// ---- the tray icon and its menu -------------------------------------------
+
+bool DeskWindows::trayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QMenu& DeskWindows::trayMenu()
+{
+    if (!m_menu) {
+        m_menu = std::make_unique<QMenu>();
+        m_menu->setObjectName(QStringLiteral("Mnu_Menu"));
+        const QStringList captions = trayMenuCaptions();
+        for (int i = 0; i < MenuItemCount; ++i) {
+            QAction* item = m_menu->addAction(captions[i]);
+            item->setObjectName(QStringLiteral("Mnu_SubMenu%1").arg(i));
+            connect(item, &QAction::triggered, this, [this, i] { menuCommand(i); });
+            m_items[size_t(i)] = item;
+        }
+    }
+    return *m_menu;
+}
+
+QAction* DeskWindows::menuItem(int index)
+{
+    trayMenu();
+    return m_items.at(size_t(index));
+}
+
+void DeskWindows::popupMenuAt(const QPoint& where)
+{
+    trayMenu().popup(where);
+}
+
+void DeskWindows::onTrayMessage(int code)
+{
+    switch (trayActionFor(code)) {
+    case TrayAction::ConfirmIcon: m_trayIconConfirmed = true; break;
+    case TrayAction::LeftDown:
+        MouseleftDown();
+        m_form1->update();
+        break;
+    case TrayAction::HideAll: hideEverything(); break;
+    case TrayAction::PopupMenu:
+        m_trayIconConfirmed = true;
+        popupMenuAt(QCursor::pos());
+        break;
+    case TrayAction::None: break;
+    }
+}
+
+void DeskWindows::onWidgetPointerMove()
+{
+    platform::Tray& tray = *platform::services().tray;
+    if (trayIconNeedsRestore(m_trayIconConfirmed, tray.isShown()))
+        tray.restore();
+}
+
+void DeskWindows::hideEverything()
+{
+    m_form1->hide();
+    showCalendar(false);
+    m_form1->companion().hide();
+}
+
+void DeskWindows::MouseleftDown()
+{
+    const DeskSettings& s = m_form1->settings();
+    const LeftClickSteps steps = leftClickSteps(s.windowMode == kWindowModeSettings, s.calendarMode == 1);
+    if (steps.showWidget) {
+        showCalendar(false);
+        m_form1->show();
+        m_form1->companion().move(m_form1->pos());
+        m_form1->raise();
+    }
+    if (steps.showCalendar) {
+        m_form1->hide();
+        showCalendar(true);
+        raiseCalendar();
+    }
+    if (steps.showSettings) {
+        m_form1->show();
+        m_form1->raise();
+        showCalendar(false);
+    }
+}
+
+void DeskWindows::bringCurrentViewToFront()
+{
+    MouseleftDown();
+    QWidget* front = calendarShown() ? nullptr : m_form1.get();
+    if (front != nullptr)
+        front->activateWindow();
+}
+
+void DeskWindows::menuCommand(int index)
+{
+    switch (index) {
+    case MenuViewSwitch: switchView(); break;
+    case MenuSettings: enterSettings(false); break;
+    case MenuSchedule: enterSettings(true); break;
+    case MenuContest: openContestWindow(); break;
+    case MenuCycle: openCycleWindow(); break;
+    case MenuHomePage: openHomePage(); break;
+    case MenuExit: exitProgram(); break;
+    default: break;
+    }
+}
+
+void DeskWindows::switchView()
+{
+    DeskSettings& s = m_form1->settings();
+    s.windowMode = kWindowModeNormal;
+    const ViewSwitch to = viewSwitchFor(menuItem(MenuViewSwitch)->text());
+    if (to != ViewSwitch::NormalOnly) {
+        const bool calendar = to == ViewSwitch::ToCalendar;
+        s.calendarMode = calendar ? 1 : 0;
+        menuItem(MenuViewSwitch)->setText(calendar ? kCaptionTimer : kCaptionCalendar);
+        m_form1->companion().hide();
+        // The widget's load sequence picks the view from the saved settings.
+        m_form1->Form_unLoad();
+        m_form1->Form_Load();
+        if (calendar)
+            raiseCalendar();
+        else
+            m_form1->raise();
+    }
+    m_trayIconConfirmed = false;
+}
+
+void DeskWindows::enterSettings(bool schedulePanel)
+{
+    closeContest();
+    if (m_form6)
+        m_form6->unload();
+    closeCalendar();
+    m_form1->enterSettingsMode(schedulePanel);
+}
+
+void DeskWindows::openContestWindow()
+{
+    showCalendar(false);
+    m_form1->companion().hide();
+    showContest();
+    if (m_form6)
+        m_form6->unload();
+    m_form1->hide();
+}
+
+QString DeskWindows::homePageAddress() const
+{
+    return storedHomePage(m_store, m_programDir);
+}
+
+void DeskWindows::openHomePage()
+{
+    // A browser that cannot be started is not the user's problem here.
+    platform::services().web->open(homePageAddress());
+}
+
+void DeskWindows::exitProgram(ExitKind kind)
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    DeskSettings& s = m_form1->settings();
+    s.windowMode = kWindowModeNormal; // the next start shows the widget
+    if (kind == FromMenu && s.webPageShown == 0) {
+        runStep("home page", [this] { openHomePage(); });
+        s.webPageShown = 1;
+        runStep("thanks", [this] {
+            if (!m_modalPrompts)
+                m_modalPrompts = std::make_unique<ModalCyclePrompts>();
+            (m_prompts != nullptr ? m_prompts : m_modalPrompts.get())->showMessage(nullptr, kThanks);
+        });
+    }
+    runStep("contest window", [this] { closeContest(); });
+    runStep("calendar", [this] { closeCalendar(); });
+    runStep("companion", [this] { m_form1->companion().hide(); });
+    runStep("cycle reminder", [this] {
+        if (m_form6)
+            m_form6->unload();
+    });
+    runStep("widget", [this] {
+        m_form1->Form_unLoad();
+        m_form1->hide();
+    });
+    QCoreApplication::quit();
+}
+
+// ---- the calendar and the contest window ----------------------------------
+// These windows plug in here when they are built; until then the widget's
+// load and the menu find nothing to do.
+
+void DeskWindows::applyCalendarSettings(const DeskSettings&) {}
+void DeskWindows::showCalendar(bool) {}
+void DeskWindows::raiseCalendar() {}
+void DeskWindows::closeCalendar() {}
+bool DeskWindows::calendarShown() const { return false; }
+void DeskWindows::closeContest() {}
+void DeskWindows::showContest() {}
+
+} // namespace tamsel::desk

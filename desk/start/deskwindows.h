@@ -1,0 +1,114 @@
+#pragma once
+
+#include "desk/cycle/cycledata.h"
+#include "desk/cycle/traycommands.h"
+#include "desk/start/deskhooks.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tamsel {
+class CyclePrompts;
+class Form6;
+class SettingsStore;
+} // namespace tamsel
+
+namespace tamsel::desk {
+
+class Form1;
+class DeskPrompts;
+
+// The one owner of tamseldesk's windows. It creates each window when it is
+// first needed, holds the view state (which view is in front, whether the
+// tray icon has been confirmed) and carries out everything that crosses
+// windows: view switches, panels, the contest and cycle windows, the tray
+// menu and the exit sequence with its save order. The windows never include
+// each other's headers; they reach the rest through DeskHooks (the widget)
+// or a small host interface of their own that this class implements.
+class DeskWindows : public QObject {
+    Q_OBJECT
+public:
+    DeskWindows(QString programDir, SettingsStore& store, QObject* parent = nullptr);
+    ~DeskWindows() override;
+
+    // The widget's load sequence: settings, tray icon, the first view.
+    void start();
+
+    // The tray icon's notification codes (512 …).
+    void onTrayMessage(int code);
+    // Left click on the icon: bring back the current view.
+    void MouseleftDown();
+    // One handler for all menu items.
+    void menuCommand(int index);
+    // The exit command: every window saves, the program ends whatever fails.
+    // A quiet exit (the session ends, the process is told to stop) saves the
+    // same way but opens no page and asks nothing.
+    enum ExitKind { FromMenu, Quiet };
+    void exitProgram(ExitKind kind = FromMenu);
+    // A second start asked this instance to come forward.
+    void bringCurrentViewToFront();
+
+    // The pop-up menu (Mnu_Menu) and its items (Mnu_SubMenu), made on first use.
+    QMenu& trayMenu();
+    QAction* menuItem(int index);
+    // Without a notification area the menu and the left click live on the
+    // widget and the calendar themselves.
+    bool trayAvailable() const;
+
+    bool trayIconConfirmed() const { return m_trayIconConfirmed; }
+    Form1& form1() { return *m_form1; }
+    // The cycle reminder window, made when first asked for.
+    Form6& form6();
+    bool form6Exists() const { return m_form6 != nullptr; }
+    // What the widget, the companion and the calendar read of the cycle.
+    const CycleData& cycleData();
+
+    // Where the message boxes go; nullptr means the modal boxes.
+    void setPrompts(CyclePrompts* prompts);
+
+    // The home page address: a store entry whose default is the help page
+    // shipped beside the program.
+    QString homePageAddress() const;
+
+private:
+    DeskHooks makeHooks();
+    void openHomePage();
+    void switchView();
+    void enterSettings(bool schedulePanel);
+    void openContestWindow();
+    void openCycleWindow();
+    void onWidgetPointerMove();
+    void hideEverything();
+    void popupMenuAt(const QPoint& where);
+
+    // The calendar and the contest window (their windows plug in here).
+    void applyCalendarSettings(const DeskSettings& settings);
+    void showCalendar(bool shown);
+    void raiseCalendar();
+    void closeCalendar();
+    bool calendarShown() const;
+    void closeContest();
+    void showContest();
+
+    QString m_programDir;
+    SettingsStore& m_store;
+    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<Form6> m_form6;
+    std::unique_ptr<QMenu> m_menu;
+    std::array<QAction*, MenuItemCount> m_items{};
+    std::optional<CycleData> m_cycleData; // read from the store until Form6 exists
+    CyclePrompts* m_prompts = nullptr;
+    std::unique_ptr<CyclePrompts> m_modalPrompts;
+    bool m_trayIconConfirmed = false;
+    bool m_exiting = false;
+};
+
+} // namespace tamsel::desk

@@ -1,0 +1,210 @@
+#include "common/store/settingsstore.h"
+#include "common/text/linefile.h"
+#include "desk/cycle/cycleprompts.h"
+#include "desk/cycle/form6.h"
+#include "desk/start/deskwindows.h"
+#include "desk/start/form1.h"
+#include "desk/start/homepage.h"
+#include "desk/start/schedulepanel.h"
+#include "desk/widget/form2.h"
+#include "tests/support/fakes.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tamsel;
+using namespace tamsel::desk;
+
+namespace {
+
+class RecordingPrompts final : public CyclePrompts {
+public:
+    std::optional<QString> askPassword(QWidget*, const QString& prompt) override
+    {
+        asked << prompt;
+        return std::nullopt;
+    }
+    void showMessage(QWidget*, const QString& text) override { messages << text; }
+    QStringList asked;
+    QStringList messages;
+};
+
+class DeskWindowsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    test::FakeServices fakes;
+    SettingsStore store{storeDir.path()};
+    RecordingPrompts prompts;
+
+    std::unique_ptr<DeskWindows> started()
+    {
+        auto windows = std::make_unique<DeskWindows>(dir.path(), store);
+        windows->setPrompts(&prompts);
+        windows->start();
+        return windows;
+    }
+    QStringList msetLines() const
+    {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("Mset.txt")));
+        return f.open(QIODevice::ReadOnly) ? text::splitGbkLines(f.readAll()) : QStringList();
+    }
+};
+
+} // namespace
+
+TEST_F(DeskWindowsTest, MenuHoldsTheSevenItemsAndTheRightClickAlwaysOpensIt)
+{
+    auto windows = started();
+    QStringList captions;
+    for (QAction* item : windows->trayMenu().actions())
+        captions << item->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("日历"), QStringLiteral("主要设置"), QStringLiteral("日程提醒"),
+                                     QStringLiteral("比赛记时"), QStringLiteral("红色警报"), QStringLiteral("官方网站"),
+                                     QStringLiteral("退出")}));
+
+    // Even with every window hidden.
+    fakes.tray.send(515);
+    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_FALSE(windows->form1().companion().isVisible());
+    EXPECT_FALSE(windows->trayIconConfirmed());
+    fakes.tray.send(516);
+    EXPECT_TRUE(windows->trayMenu().isVisible());
+    EXPECT_TRUE(windows->trayIconConfirmed());
+    windows->trayMenu().hide();
+}
+
+TEST_F(DeskWindowsTest, LeftClickBringsBackTheWidgetOrItsSettingsPanel)
+{
+    auto windows = started();
+    fakes.tray.send(515);
+    ASSERT_FALSE(windows->form1().isVisible());
+    fakes.tray.send(513);
+    EXPECT_TRUE(windows->form1().isVisible());
+    EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+
+    windows->menuCommand(MenuSchedule);
+    EXPECT_EQ(windows->form1().settings().windowMode, kWindowModeSettings);
+    fakes.tray.send(515);
+    fakes.tray.send(513);
+    EXPECT_TRUE(windows->form1().isVisible());
+    EXPECT_TRUE(windows->form1().picture2().isVisible());
+    EXPECT_FALSE(windows->form1().companion().isVisible());
+}
+
+TEST_F(DeskWindowsTest, ViewSwitchReloadsIntoTheOtherViewAndUnconfirmsTheIcon)
+{
+    auto windows = started();
+    fakes.tray.send(512);
+    ASSERT_TRUE(windows->trayIconConfirmed());
+    const int loads = windows->form1().loadCount();
+
+    windows->menuItem(MenuViewSwitch)->trigger();
+    EXPECT_EQ(windows->form1().settings().calendarMode, 1);
+    EXPECT_EQ(windows->menuItem(MenuViewSwitch)->text(), QStringLiteral("计时器"));
+    EXPECT_EQ(windows->form1().loadCount(), loads + 1);
+    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_FALSE(windows->trayIconConfirmed());
+    // The reload read the mode back from the store it had just written.
+    EXPECT_EQ(store.value(kDeskStoreApp, QStringLiteral("Form1.Check1(1)"), QStringLiteral("Value")).trimmed(),
+              QStringLiteral("1"));
+
+    windows->menuItem(MenuViewSwitch)->trigger();
+    EXPECT_EQ(windows->form1().settings().calendarMode, 0);
+    EXPECT_EQ(windows->menuItem(MenuViewSwitch)->text(), QStringLiteral("日历"));
+    EXPECT_TRUE(windows->form1().isVisible());
+
+    // A caption that names neither view only returns to normal mode.
+    windows->menuCommand(MenuSettings);
+    windows->menuItem(MenuViewSwitch)->setText(QStringLiteral("其他"));
+    fakes.tray.send(512);
+    windows->menuCommand(MenuViewSwitch);
+    EXPECT_EQ(windows->form1().settings().windowMode, kWindowModeNormal);
+    EXPECT_EQ(windows->form1().loadCount(), loads + 2);
+    EXPECT_FALSE(windows->trayIconConfirmed());
+}
+
+TEST_F(DeskWindowsTest, PointerMovePutsTheIconBackUntilTheTrayConfirmsIt)
+{
+    auto windows = started();
+    const int adds = fakes.tray.addCalls;
+    fakes.tray.shown = false;
+    QTest::mouseMove(&windows->form1(), QPoint(20, 20));
+    EXPECT_TRUE(fakes.tray.shown);
+    fakes.tray.send(512);
+    fakes.tray.shown = false;
+    QTest::mouseMove(&windows->form1(), QPoint(30, 30));
+    EXPECT_FALSE(fakes.tray.shown);
+    EXPECT_EQ(fakes.tray.addCalls, adds);
+}
+
+TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
+{
+    auto windows = started();
+    EXPECT_FALSE(windows->form6Exists());
+    windows->menuCommand(MenuCycle);
+    EXPECT_TRUE(windows->form6Exists());
+    EXPECT_TRUE(windows->form6().isVisible());
+    windows->form6().hide();
+}
+
+TEST_F(DeskWindowsTest, FirstExitOpensTheHomePageOnceAndRemembersIt)
+{
+    {
+        auto windows = started();
+        windows->menuCommand(MenuExit);
+        ASSERT_EQ(fakes.web.opened.size(), 1);
+        EXPECT_EQ(fakes.web.opened[0], storedHomePage(store, dir.path()));
+        EXPECT_TRUE(fakes.web.opened[0].endsWith(QStringLiteral("/help.html")));
+        EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("感谢您的首次使用，以后不会再弹出网页！")});
+        const QStringList lines = msetLines();
+        ASSERT_EQ(lines.size(), 14);
+        EXPECT_EQ(lines[7].trimmed(), QStringLiteral("1"));
+    }
+    auto windows = started();
+    windows->menuCommand(MenuExit);
+    EXPECT_EQ(fakes.web.opened.size(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
+
+    // A stored address wins over the help page.
+    store.setValue(kDeskStoreApp, QStringLiteral("HomePage"), QStringLiteral("Address"),
+                   QStringLiteral("https://example.org/"));
+    windows->menuCommand(MenuHomePage);
+    EXPECT_EQ(fakes.web.opened.last(), QStringLiteral("https://example.org/"));
+}
+
+TEST_F(DeskWindowsTest, QuietExitSavesButOpensNothing)
+{
+    auto windows = started();
+    windows->menuCommand(MenuSettings);
+    windows->exitProgram(DeskWindows::Quiet);
+    EXPECT_TRUE(fakes.web.opened.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    const QStringList lines = msetLines();
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[10].trimmed(), QStringLiteral("255"));
+    EXPECT_EQ(lines[7].trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(DeskWindowsTest, WithoutATrayTheWidgetItselfOffersTheMenuAndTheLeftClick)
+{
+    auto windows = started();
+    if (windows->trayAvailable())
+        GTEST_SKIP() << "this display has a notification area";
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
+    QCoreApplication::sendEvent(&windows->form1(), &rightClick);
+    EXPECT_TRUE(windows->trayMenu().isVisible());
+    EXPECT_EQ(windows->trayMenu().actions().size(), 7);
+    windows->trayMenu().hide();
+
+    // A click that does not drag brings the current view back, as the tray's would.
+    windows->form1().companion().move(0, 0);
+    QTest::mouseClick(&windows->form1(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+}
