@@ -91,8 +91,10 @@ void Form1::Form_Load()
     m_face->setFontFace(m_settings.fontName);
     m_face->applybold(m_settings.bold == 1);
 
-    // The pictures the first frame draws; the rest follows that frame.
-    exportMedia({MediaId::Background, MediaId::Border});
+    // The pictures the first frame draws and the tray icon; the song and the
+    // other files follow that frame.
+    exportMedia({MediaId::TrayIcon, MediaId::Background, MediaId::Border});
+    addTrayIcon();
     loadBorderPicture();
     applyBackground();
 
@@ -172,8 +174,7 @@ void Form1::Form_Load()
 
 void Form1::finishLoadAfterFirstFrame()
 {
-    exportMedia({MediaId::Song, MediaId::TrayIcon, MediaId::Summary, MediaId::WarningSound});
-    addTrayIcon();
+    exportMedia({MediaId::Song, MediaId::Summary, MediaId::WarningSound});
     // Starting the song loads the sound libraries, the slowest step of all.
     platform::MusicPlayer& music = *platform::services().music;
     if (m_settings.mute == 0) {

@@ -74,8 +74,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The load steps the first frame does not need: the other media files,
-    // the tray icon and the song.
+    // The load steps the first frame does not need: the other media files
+    // and the song.
     void finishLoadAfterFirstFrame();
     void exportMedia(std::initializer_list<MediaId> ids);
     void addTrayIcon();

@@ -42,11 +42,11 @@ TEST_F(Form1Test, FirstStartInAnEmptyFolder)
     {
         Form1 form(dir.path(), store);
         form.Form_Load();
-        // The song, the tray icon and the files not drawn wait for the first frame.
+        // The song and the files not drawn wait for the first frame.
         EXPECT_TRUE(QFile::exists(path("Data/baobao.jpg")));
-        EXPECT_FALSE(fakes.tray.shown);
+        EXPECT_FALSE(QFile::exists(path("Data/2.mp3")));
         EXPECT_EQ(fakes.music.address(), QString());
-        ASSERT_TRUE(test::waitFor([&] { return fakes.tray.shown; }));
+        ASSERT_TRUE(test::waitFor([&] { return QFile::exists(path("Data/2.mp3")); }));
         for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
             EXPECT_TRUE(QFile::exists(path(name))) << name;
         EXPECT_FALSE(QFile::exists(path("Data/jmbk.jpg")));
@@ -81,7 +81,6 @@ TEST_F(Form1Test, BorderPictureOnlyWithCustomBorderAndIconRetriesAreBounded)
     Form1 form(dir.path(), store);
     form.Form_Load();
     EXPECT_TRUE(QFile::exists(path("Data/jmbk.jpg")));
-    ASSERT_TRUE(test::waitFor([&] { return fakes.tray.addCalls > 0; }));
     EXPECT_EQ(fakes.tray.addCalls, 3);
     EXPECT_FALSE(QFile::exists(path("Data/TB.ico")));
     EXPECT_TRUE(form.isVisible()); // the program goes on without an icon
