@@ -1,3 +1,4 @@
+#include "common/platform/displayplatform.h"
 #include "common/platform/qtimpl.h"
 #include "judge/judgeform.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    tamsel::platform::preferXWaylandOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamseljudge"));
     tamsel::platform::installCjkFontSubstitutions();

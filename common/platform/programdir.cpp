@@ -16,11 +16,23 @@ bool canCreateFilesIn(const QString& dir)
     return probe.open();
 }
 
+// <prefix>/bin/<name> beside <prefix>/share/applications/<name>.desktop, as
+// `cmake --install` and the package lay it out.
+bool isInstalled(const QString& executableDir, const QString& programName)
+{
+    if (programName.isEmpty() || QFileInfo(QDir::cleanPath(executableDir)).fileName() != u"bin")
+        return false;
+    const QDir prefix(executableDir + QStringLiteral("/.."));
+    return QFileInfo::exists(prefix.filePath(QStringLiteral("share/applications/") + programName
+                                             + QStringLiteral(".desktop")));
+}
+
 } // namespace
 
-QString programDirectoryFor(const QString& executableDir)
+QString programDirectoryFor(const QString& executableDir, const QString& programName)
 {
-    if (!executableDir.isEmpty() && QFileInfo(executableDir).isDir() && canCreateFilesIn(executableDir))
+    if (!executableDir.isEmpty() && QFileInfo(executableDir).isDir() && !isInstalled(executableDir, programName)
+        && canCreateFilesIn(executableDir))
         return QDir::cleanPath(executableDir);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
@@ -29,7 +41,8 @@ QString programDirectoryFor(const QString& executableDir)
 
 QString programDirectory()
 {
-    static const QString dir = programDirectoryFor(QCoreApplication::applicationDirPath());
+    static const QString dir
+        = programDirectoryFor(QCoreApplication::applicationDirPath(), QCoreApplication::applicationName());
     return dir;
 }
 

@@ -5,10 +5,14 @@
 namespace tamsel::platform {
 
 // Where the program keeps its files: the executable's own folder when it is
-// writable (a portable copy), otherwise the per-user data folder.
+// writable (a portable copy), otherwise the per-user data folder. An installed
+// copy always uses the per-user folder, also when it could write beside itself
+// (run as root, or unpacked into a folder of the user's).
 QString programDirectory();
 
-// The rule itself, for a given executable folder.
-QString programDirectoryFor(const QString& executableDir);
+// The rule itself, for a given executable folder. A program is installed when
+// the folder is a "bin" whose sibling share/applications holds
+// <programName>.desktop; an empty programName skips that test.
+QString programDirectoryFor(const QString& executableDir, const QString& programName = {});
 
 } // namespace tamsel::platform

@@ -1,6 +1,6 @@
 // Makes the media that tamseldesk carries inside itself: the background song and
-// the warning sound as WAV (make-media encodes them with lame), the tray icon and
-// the two pictures. Usage: mediagen <output folder>
+// the warning sound as WAV (make-media encodes them with lame), the tray icon, the
+// two pictures and the desktop icons. Usage: mediagen <output folder>
 //
 // The output must be the same bytes on every run, so nothing here is random and
 // every value is computed with + - * /, sqrt, floor and ldexp only: those are exact
@@ -612,15 +612,19 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
 }
 
 // The tray icon at one size: white clock hands on a blue disc, drawn with 8 x 8
-// samples a pixel so that the 16-pixel form stays crisp.
+// samples a pixel so that the 16-pixel form stays crisp. Above 32 pixels the
+// strokes grow with the size (grow is exact, so 16 and 32 are unchanged).
 QImage makeIconImage(int size)
 {
     const double s = size;
+    const double grow = std::max(1.0, s / 32.0);
     const double c = s / 2.0;
     const double radius = s / 2.0 - 0.25;
-    const double outline = size <= 16 ? 1.0 : 1.5;
-    const double hand = size <= 16 ? 2.0 : 3.0;
+    const double outline = size <= 16 ? 1.0 : 1.5 * grow;
+    const double hand = size <= 16 ? 2.0 : 3.0 * grow;
     const double half = hand / 2.0;
+    const double tick = 1.1 * grow;
+    const double hub = 1.4 * grow;
     QImage image(size, size, QImage::Format_ARGB32);
     const int n = 8;
     for (int y = 0; y < size; ++y) {
@@ -648,10 +652,10 @@ QImage makeIconImage(int size)
                         for (int k = 0; k < 4; ++k) {
                             const double tx = c + (k == 1 ? 1 : k == 3 ? -1 : 0) * 0.8 * (radius - outline);
                             const double ty = c + (k == 0 ? -1 : k == 2 ? 1 : 0) * 0.8 * (radius - outline);
-                            if ((px - tx) * (px - tx) + (py - ty) * (py - ty) <= 1.1 * 1.1)
+                            if ((px - tx) * (px - tx) + (py - ty) * (py - ty) <= tick * tick)
                                 col = mix(col, {255, 255, 255}, 0.85);
                         }
-                        if (d <= 1.4)
+                        if (d <= hub)
                             col = {10, 62, 140};
                     }
                     sum = add(sum, col, 1.0);
@@ -740,6 +744,19 @@ QByteArray makeIcon()
     return out;
 }
 
+// The desktop's menu icons, one PNG a hicolor size, named <size>.png.
+inline constexpr std::array<int, 8> kDesktopIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+
+bool writeDesktopIcons(const QDir& folder)
+{
+    bool ok = folder.mkpath(QStringLiteral("."));
+    for (int size : kDesktopIconSizes) {
+        QImageWriter writer(folder.filePath(QString::number(size) + QStringLiteral(".png")), "png");
+        ok = writer.write(makeIconImage(size)) && ok;
+    }
+    return ok;
+}
+
 bool writeJpeg(const QImage& image, const QString& path)
 {
     QImageWriter writer(path, "jpeg");
@@ -770,6 +787,7 @@ int main(int argc, char** argv)
     ok = writeBytes(out.filePath(QStringLiteral("TB.ico")), makeIcon()) && ok;
     ok = writeJpeg(makeBackground(), out.filePath(QStringLiteral("baobao.jpg"))) && ok;
     ok = writeJpeg(makeBorder(), out.filePath(QStringLiteral("jmbk.jpg"))) && ok;
+    ok = writeDesktopIcons(QDir(out.filePath(QStringLiteral("icons")))) && ok;
     if (!ok) {
         std::fprintf(stderr, "mediagen: could not write every file\n");
         return 1;

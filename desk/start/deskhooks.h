@@ -2,6 +2,7 @@
 
 #include "desk/start/desksettings.h"
 
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
@@ -25,15 +26,22 @@ struct DeskHooks {
     std::function<void()> closeContest;
     // The settings and schedule panels: which one is up.
     std::function<void(bool schedulePanel)> showPanel;
+    // The cycle reminder's red alert is on for today.
+    std::function<bool()> cycleAlertActive;
+    // The calendar window carries the background picture itself (an empty
+    // picture takes it away again).
+    std::function<void(const QPixmap&)> setCalendarPicture;
+    // The cycle reminder's background follows a newly chosen picture.
+    std::function<void(const QPixmap&)> setCyclePicture;
     // The pointer moved over the widget (the tray icon may need putting back).
     std::function<void()> pointerMoved;
     // A right click on the widget, at this screen position.
     std::function<void(const QPoint&)> contextMenuRequested;
     // A left click on the widget that did not drag it.
     std::function<void()> clicked;
-    // The font list of the appearance panel: every installed face, and the
-    // one selected.
-    std::function<void(const QStringList& families, const QString& selected)> fillFontList;
+    // Back from settings mode: the front window (the widget, or the calendar
+    // in calendar mode) goes to the top.
+    std::function<void()> raiseFrontWindow;
 };
 
 } // namespace tamsel::desk

@@ -68,7 +68,26 @@ DeskHooks DeskWindows::makeHooks()
         if (!trayAvailable())
             MouseleftDown();
     };
+    addSettingsPanelHooks(hooks);
     return hooks;
+}
+
+// What the widget's hover, settings panel and close button reach in the
+// other windows. The calendar takes the background picture once it plugs in
+// here; until then that step is skipped.
+void DeskWindows::addSettingsPanelHooks(DeskHooks& hooks)
+{
+    hooks.cycleAlertActive = [this] { return cycleData().alertActive(platform::services().clock->now().date()); };
+    hooks.setCyclePicture = [this](const QPixmap& picture) {
+        if (m_form6)
+            m_form6->setBackgroundPicture(picture);
+    };
+    hooks.raiseFrontWindow = [this] {
+        if (calendarShown())
+            raiseCalendar();
+        else
+            m_form1->raise();
+    };
 }
 
 void DeskWindows::start()

@@ -80,6 +80,7 @@ public:
 
 private:
     DeskHooks makeHooks();
+    void addSettingsPanelHooks(DeskHooks& hooks);
     void openHomePage();
     void switchView();
     void enterSettings(bool schedulePanel);

@@ -4,15 +4,19 @@
 #include "common/store/settingsstore.h"
 #include "common/text/datetext.h"
 #include "common/text/numbers.h"
+#include "desk/media/helppage.h"
 #include "desk/media/mediaresource.h"
 #include "desk/start/afterfirstframe.h"
 #include "desk/start/background.h"
 #include "desk/start/countdown.h"
 #include "desk/start/schedulepanel.h"
+#include "desk/start/settingsactions.h"
+#include "desk/widget/companionfollow.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/settingspanel.h"
 #include "desk/widget/skins.h"
 #include "desk/widget/form2.h"
+#include "desk/widget/opacityrule.h"
 #include "desk/widget/storedcolour.h"
 #include "desk/widget/widgetface.h"
 
@@ -64,8 +68,13 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     setMouseTracking(true);
     m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
     m_picture2->hide();
-    m_picture1 = new SettingsPanel(this);
+    m_picture1 = new SettingsPanel(m_settings, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
     m_picture1->hide();
+    m_follow = new CompanionFollow(*m_form2, [this] { return m_settings.windowMode == kWindowModeNormal; }, this);
+    m_follow->setFront(this);
+    setMouseTracking(true); // hover hints and caption buttons
+    connectSettingsPanel();
+    connectCompanion();
 }
 
 Form1::~Form1() = default;
@@ -105,8 +114,8 @@ void Form1::Form_Load()
     applyAgeLayout();
     applyTextColour();
 
-    if (m_hooks.fillFontList)
-        m_hooks.fillFontList(platform::services().fonts->families(), m_settings.fontName);
+    // The font list fills itself when it is first opened.
+    m_picture1->showSettings(QDir(m_programDir).filePath(QStringLiteral("Data")));
 
     placeTopRight(*this);
     applyRoundedShape(*this);
@@ -130,7 +139,7 @@ void Form1::Form_Load()
         show();
         m_timer1.start();
         placeTopRight(*this);
-        m_form2->placeBehind(*this);
+        f2whdx();
         raise();
     }
 
@@ -155,9 +164,9 @@ void Form1::Form_Load()
         m_form2->show();
     }
 
-    const double opacity = m_settings.opacityNumber();
-    if (opacity != 0)
-        m_form2->setAlpha(int(text::roundHalfEven(opacity * 255.0 / 100.0)));
+    const OpacityEffect opacity = opacityRule(m_settings.opacity, m_settings.restoreBackground == 1);
+    if (opacity.setsAlpha)
+        m_form2->setAlpha(opacity.alpha);
 
     m_timer1.start();
     if (m_hooks.startCycleTimerIfDue)
@@ -237,6 +246,7 @@ void Form1::exportMedia(std::initializer_list<MediaId> ids)
             continue;
         ExportResource(int(id), QStringLiteral("custom"), path);
     }
+    exportHelpPage(m_programDir);
 }
 
 void Form1::addTrayIcon()
@@ -272,11 +282,12 @@ void Form1::loadBorderPicture()
 {
     m_image3 = builtInFrameSkin();
     if (m_settings.customBorder == 1) {
-        // A .jpeg the user put there wins over the .jpg written at start.
-        for (const char* name : {"Data/jmbk.jpg", "Data/jmbk.jpeg"}) {
+        for (const QString& path : borderPictureCandidates(m_programDir, [](const QString& p) { return QFile::exists(p); })) {
             QImage picture;
-            if (picture.load(QDir(m_programDir).filePath(QString::fromLatin1(name))))
+            if (picture.load(path)) {
                 m_image3 = picture;
+                break;
+            }
         }
     }
     m_picture1->setButtonSkin(m_image3);
@@ -319,20 +330,18 @@ void Form1::paintEvent(QPaintEvent*)
     const bool settingsMode = m_settings.windowMode == kWindowModeSettings;
     if (settingsMode)
         p.fillRect(rect(), fromStoredColour(kKeyColour));
-    formpaint1(p, {width(), height(), settingsMode, m_settings.customBorder == 1}, m_image3, m_image2);
+    if (!m_ownPicture.isNull())
+        p.drawPixmap(rect(), m_ownPicture);
+    formpaint1(p, {width(), height(), settingsMode, m_settings.customBorder == 1}, m_image3, m_image2,
+               m_captionRows.minimise, m_captionRows.close);
 }
 
 void Form1::applyAgeLayout()
 {
     const bool age = m_settings.ageMode == 1;
-    const Qt::Alignment numberAlign = (age ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
-    for (Face::Id id : {Face::Label1_0, Face::Label8, Face::Label9})
-        (*m_face)[id]->setAlignment(numberAlign);
+    m_face->setAgeLayout(age);
     m_face->setVisible(Face::Label4_0, !age);
     m_face->setVisible(Face::Label11, !age && m_settings.shadow == 1);
-    const QString unit = age ? QStringLiteral("岁") : QStringLiteral("天");
-    m_face->setText(Face::Label3_0, unit);
-    m_face->setText(Face::Label10, unit);
 }
 
 void Form1::applyTextColour()
@@ -369,29 +378,6 @@ void Form1::applyRoundedShape(QWidget& window)
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, window.width() + 1, window.height() + 1), 4.5, 4.5);
     window.setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-void Form1::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_hooks.pointerMoved)
-        m_hooks.pointerMoved();
-    QWidget::mouseMoveEvent(event);
-}
-
-void Form1::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressedAt = event->globalPosition().toPoint();
-    QWidget::mousePressEvent(event);
-}
-
-void Form1::mouseReleaseEvent(QMouseEvent* event)
-{
-    // A click that did not move the widget acts like the tray's left click
-    // where there is no tray.
-    if (event->button() == Qt::LeftButton && event->globalPosition().toPoint() == m_pressedAt && m_hooks.clicked)
-        m_hooks.clicked();
-    QWidget::mouseReleaseEvent(event);
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event)

@@ -5,12 +5,17 @@
 #include "desk/start/deskhooks.h"
 #include "desk/start/desksettings.h"
 #include "desk/start/schedule.h"
+#include "desk/widget/pointerregions.h"
+#include "desk/widget/widgetface.h"
+#include "desk/widget/windowdrag.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -21,10 +26,10 @@ enum class MediaId : int;
 
 namespace tamsel::desk {
 
+class CompanionFollow;
 class Form2;
 class SchedulePanel;
 class SettingsPanel;
-class WidgetFace;
 
 // The countdown widget: a borderless, see-through window at the top right
 // of the screen. It owns the desk settings and the schedule, loads them at
@@ -63,14 +68,37 @@ public:
     int loadCount() const { return m_loadCount; }
     QTimer& timer1() { return m_timer1; }
 
+    // The settings panel's actions: three applied on their zones, the
+    // others at once.
+    void ApplyPictureChoice();
+    void ApplyStartupChoice();
+    void ApplyEventChoice();
+    void Check21_Click();
+    void Check3_Click();
+    void Combo1_Change();
+    void Combo2_Change();
+    void FlatScrollBar1_Change();
+    void Label10_Click();
+    void Label11_Click();
+
+    // The companion window behind the front window.
+    void f2whdx();
+    CompanionFollow& follow() { return *m_follow; }
+    // The widget's own picture (at full opacity it carries the background).
+    const QPixmap& ownPicture() const { return m_ownPicture; }
+    CaptionRows captionRows() const { return m_captionRows; }
+    // Message boxes go here; tests answer them without a modal loop.
+    void setMessageBox(std::function<void(const QString&)> show) { m_messageBox = std::move(show); }
+
     static const QString kTrayTip;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -87,6 +115,13 @@ private:
     void placeTopRight(QWidget& window);
     void applyRoundedShape(QWidget& window);
     void reportSaveFailure(const QString& what);
+    void connectSettingsPanel();
+    void connectCompanion();
+    void showHint(const PointerRegion& region);
+    void setCaptionRows(CaptionRows rows);
+    void closeToNormalMode();
+    void showMessage(const QString& text);
+    bool clickedOn(WidgetFace::Id label, QPointF at) const;
 
     QString m_programDir;
     SettingsStore& m_store;
@@ -107,6 +142,13 @@ private:
     bool m_loaded = false;
     bool m_saveFailureReported = false;
     int m_loadCount = 0;
+    CompanionFollow* m_follow = nullptr;
+    WindowDrag m_drag{*this};
+    QPixmap m_ownPicture;
+    CaptionRows m_captionRows;
+    QPointF m_pressAt;
+    bool m_captionPress = false;
+    std::function<void(const QString&)> m_messageBox;
 };
 
 } // namespace tamsel::desk

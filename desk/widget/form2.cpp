@@ -1,5 +1,6 @@
 #include "desk/widget/form2.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,6 +9,7 @@ namespace tamsel::desk {
 Form2::Form2(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool)
 {
+    setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("设置"));
     setAttribute(Qt::WA_TranslucentBackground);
     resize(491, 349);
@@ -24,11 +26,14 @@ void Form2::setAlpha(int alpha)
     setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
 }
 
-void Form2::placeBehind(const QWidget& front)
+void Form2::placeBehind(QWidget& front)
 {
     setGeometry(front.geometry());
-    if (front.isVisible())
-        stackUnder(const_cast<QWidget*>(&front));
+    if (front.isVisible() && isVisible()) {
+        // Top-level windows are stacked by raising: this one, then the front.
+        raise();
+        front.raise();
+    }
 }
 
 void Form2::paintEvent(QPaintEvent*)
@@ -42,6 +47,24 @@ void Form2::paintEvent(QPaintEvent*)
         p.fillRect(rect(), QColor(40, 48, 72));
     else
         p.drawPixmap(rect(), m_picture);
+}
+
+void Form2::mousePressEvent(QMouseEvent* event)
+{
+    m_drag.begin(event->globalPosition());
+    emit pressed(event->position(), event->button());
+}
+
+void Form2::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::NoButton)
+        m_drag.follow(event->globalPosition());
+}
+
+void Form2::mouseReleaseEvent(QMouseEvent*)
+{
+    m_drag.end();
+    emit released();
 }
 
 } // namespace tamsel::desk

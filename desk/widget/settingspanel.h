@@ -1,15 +1,85 @@
 #pragma once
 
+#include "desk/start/desksettings.h"
 #include "desk/widget/skinnedpanel.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
 
 namespace tamsel::desk {
 
-// The settings panel of the widget with its three drawn "确定" buttons. Its
-// option controls are placed on it by their owners.
+class FontCombo;
+class PictureChooser;
+
+// The settings panel of the widget: every option of the desk settings,
+// grouped beside the drawn "确定" that applies it (picture, start-up,
+// event). A control writes its setting at once; what it changes on the
+// widget happens at once for the look, and on the zone for the rest.
 class SettingsPanel : public SkinnedPanel {
     Q_OBJECT
 public:
-    explicit SettingsPanel(QWidget* parent = nullptr);
+    SettingsPanel(DeskSettings& settings, std::function<bool()> settingsMode, QWidget* parent = nullptr);
+
+    // Shows the settings in the controls; the picture chooser starts at the
+    // chosen picture's folder, or at `defaultPictureFolder`.
+    void showSettings(const QString& defaultPictureFolder);
+
+    PictureChooser& chooser() { return *m_chooser; }
+    // Runs the pending list fills to their end (tests, pictures).
+    void finishFills();
+
+    // The apply zones, in twips of the panel; wider than the drawn faces.
+    static bool inPictureZone(QPoint twips);
+    static bool inStartupZone(QPoint twips);
+    static bool inEventZone(QPoint twips);
+
+    QDateEdit* DTPicker1 = nullptr; // eventDate
+    QLineEdit* Text2_0 = nullptr;   // eventName
+    QCheckBox* Checkjy2 = nullptr;  // mute
+    QCheckBox* Check1_0 = nullptr;  // ageMode
+    QCheckBox* Checkkj2 = nullptr;  // startWithSystem
+    QCheckBox* Checkbk1 = nullptr;  // customBorder
+    QCheckBox* Checkhs2 = nullptr;  // restoreBackground
+    QCheckBox* Check1_1 = nullptr;  // calendarMode
+    QCheckBox* Checkddg1 = nullptr; // timedShutdown
+    QLineEdit* Text2_1 = nullptr;   // shutdownTime
+    QLabel* Label19 = nullptr;      // "透明度"
+    QComboBox* Combo1 = nullptr;    // opacity
+    QCheckBox* Check21 = nullptr;   // shadow
+    QCheckBox* Check3 = nullptr;    // bold
+    FontCombo* Combo2 = nullptr;    // fontName
+    QScrollBar* FlatScrollBar1 = nullptr; // text colour 1-48
+    QLabel* Label20 = nullptr;      // colour swatch and its caption
+
+signals:
+    void shadowClicked();
+    void boldClicked();
+    void opacityChanged();
+    void fontChosen();
+    void textColourChanged();
+    void applyPictureChoice();
+    void applyStartupChoice();
+    void applyEventChoice();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeControls();
+    void connectControls();
+    void FlatScrollBar1_Change(int value);
+    void showSwatch(const QColor& colour, const QString& caption);
+
+    DeskSettings& m_settings;
+    std::function<bool()> m_settingsMode;
+    PictureChooser* m_chooser = nullptr;
 };
 
 } // namespace tamsel::desk

@@ -192,4 +192,14 @@ void WidgetFace::setFontFace(const QString& face)
     syncfonts();
 }
 
+void WidgetFace::setAgeLayout(bool age)
+{
+    const Qt::Alignment numberAlign = (age ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
+    for (Id id : {Label1_0, Label8, Label9})
+        m_labels[id]->setAlignment(numberAlign);
+    const QString unit = age ? QStringLiteral("岁") : QStringLiteral("天");
+    setText(Label3_0, unit);
+    setText(Label10, unit);
+}
+
 } // namespace tamsel::desk

@@ -54,6 +54,10 @@ public:
     void applybold(bool bold);
     void setFontFace(const QString& face);
 
+    // The number and its shadows centred with the unit "天", or
+    // right-aligned with "岁" for an age.
+    void setAgeLayout(bool age);
+
 private:
     std::array<QLabel*, Count> m_labels{};
 };

@@ -110,7 +110,12 @@ public:
 
 class FakeFontList final : public platform::FontList {
 public:
-    QStringList families() const override { return names; }
+    QStringList families() const override
+    {
+        ++calls;
+        return names;
+    }
+    mutable int calls = 0;
     QStringList names{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("黑体"), QStringLiteral("宋体")};
 };
 

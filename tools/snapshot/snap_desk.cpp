@@ -5,6 +5,7 @@
 #include "desk/start/form1.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"
+#include "tools/snapshot/deskscene.h"
 #include "tools/snapshot/snapshot.h"
 
 #include <QPainter>
@@ -12,11 +13,8 @@
 
 namespace {
 
-class FixedClock final : public tamsel::platform::Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)); }
-    qint64 tickMs() const override { return 0; }
-};
+using tamsel::snapshot::Composite;
+using tamsel::snapshot::FixedClock;
 
 struct Variant {
     const char* name;
@@ -24,28 +22,6 @@ struct Variant {
     int ageMode;
     int shadow;
     const char* textColour;
-};
-
-// The widget over its companion picture, as a person sees it.
-class Composite final : public QWidget {
-public:
-    Composite(tamsel::desk::Form1& form)
-        : m_form(form)
-    {
-        resize(form.size());
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.drawPixmap(0, 0, m_form.companion().grab());
-        p.setOpacity(1.0);
-        p.drawPixmap(0, 0, m_form.grab());
-    }
-
-private:
-    tamsel::desk::Form1& m_form;
 };
 
 void widgetScenes(const tamsel::snapshot::Saver& save)

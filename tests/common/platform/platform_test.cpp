@@ -26,6 +26,57 @@ TEST(ProgramDirectory, UnusableFolderFallsBackToUserData)
     EXPECT_FALSE(chosen.isEmpty());
 }
 
+// An installed layout: <prefix>/<binName>/ and, when desktopName is set,
+// <prefix>/share/applications/<desktopName>.desktop.
+struct LayoutCase {
+    const char* name;
+    const char* binName;
+    const char* desktopName;
+    bool installed;
+};
+
+class ProgramDirectoryLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ProgramDirectoryLayout, AnInstalledCopyNeverWritesBesideItself)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QString::fromUtf8(GetParam().binName));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    if (*GetParam().desktopName) {
+        ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
+        QFile entry(prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(QString::fromUtf8(GetParam().desktopName))));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    }
+    const QString chosen = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"));
+    if (GetParam().installed) {
+        EXPECT_NE(chosen, QDir::cleanPath(bin));
+        EXPECT_FALSE(chosen.isEmpty());
+    } else {
+        EXPECT_EQ(chosen, QDir::cleanPath(bin));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ProgramDirectoryLayout,
+    ::testing::Values(LayoutCase{"Installed", "bin", "tamseldesk", true},
+                      LayoutCase{"InstalledTrailingSlash", "bin/", "tamseldesk", true},
+                      LayoutCase{"BinWithoutDesktopEntry", "bin", "", false},
+                      LayoutCase{"AnotherProgramsEntry", "bin", "tamselhub", false},
+                      LayoutCase{"PortableFolderWithEntry", "tamsel", "tamseldesk", false}),
+    [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
+
+TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
+{
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    EXPECT_EQ(platform::programDirectoryFor(bin), QDir::cleanPath(bin));
+}
+
 TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstGoes)
 {
     QTemporaryDir dir;

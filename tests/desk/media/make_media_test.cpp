@@ -38,6 +38,16 @@ TEST(MakeMedia, ReproducesEveryCommittedFileByteForByte)
         EXPECT_TRUE(made == committed) << name.toStdString() << ": made " << made.size() << " bytes, committed "
                                        << committed.size();
     }
+
+    // The desktop icons: the same sizes, the same bytes.
+    const QDir committedIcons(media.filePath(QStringLiteral("icons")));
+    const QDir madeIcons(QDir(out.path()).filePath(QStringLiteral("icons")));
+    const QStringList pngs{QStringLiteral("*.png")};
+    const QStringList names = committedIcons.entryList(pngs, QDir::Files, QDir::Name);
+    EXPECT_FALSE(names.isEmpty());
+    EXPECT_EQ(madeIcons.entryList(pngs, QDir::Files, QDir::Name), names);
+    for (const QString& name : names)
+        EXPECT_TRUE(readAll(madeIcons.filePath(name)) == readAll(committedIcons.filePath(name))) << name.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,175 @@
+// The widget under the pointer: dragging it (and the companion with it),
+// the hint line, the caption buttons in settings mode and the clicks on the
+// unit shadows that switch panels.
+
+#include "desk/start/form1.h"
+#include "desk/start/schedulepanel.h"
+#include "desk/widget/companionfollow.h"
+#include "desk/widget/form2.h"
+#include "desk/widget/settingspanel.h"
+
+#include <QMouseEvent>
+
+namespace tamsel::desk {
+namespace {
+
+constexpr QRect kTitleStrip(0, 0, 491, 26);
+
+} // namespace
+
+using Face = WidgetFace;
+
+void Form1::f2whdx()
+{
+    m_follow->f2whdx();
+}
+
+void Form1::connectCompanion()
+{
+    // Pressing the faded background drags it, and the widget goes along;
+    // the press also shows the hint line as a hover would.
+    connect(m_form2.get(), &Form2::pressed, this, [this] {
+        m_follow->companionPressed();
+        if (m_settings.calendarMode != 0)
+            return;
+        if (m_settings.windowMode == kWindowModeNormal) {
+            move(m_form2->pos());
+            raise();
+        }
+        showHint(classifyPointer(QPointF(width() / 2.0, height() / 2.0), width()));
+        if (m_hooks.startCycleTimerIfDue)
+            m_hooks.startCycleTimerIfDue();
+    });
+    connect(m_form2.get(), &Form2::released, this, [this] { m_follow->released(); });
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    const PointerRegion region = classifyPointer(event->position(), width());
+    const bool settingsMode = m_settings.windowMode == kWindowModeSettings;
+    m_pressAt = event->position();
+    if (event->button() == Qt::LeftButton)
+        m_pressedAt = event->globalPosition().toPoint();
+    m_captionPress = settingsMode && event->button() == Qt::LeftButton && (region.onMinimise || region.onClose);
+    if (m_captionPress) {
+        // A caption button is pressed, not dragged: it acts on the release.
+        if (m_settings.customBorder == 0)
+            setCaptionRows(pressedRows(region));
+        return;
+    }
+    // The unit shadows switch panels on a click; a move would take the release.
+    if (clickedOn(Face::Label10, m_pressAt) || clickedOn(Face::Label11, m_pressAt))
+        return;
+    m_follow->frontPressed();
+    m_drag.begin(event->globalPosition());
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_hooks.pointerMoved)
+        m_hooks.pointerMoved(); // the tray icon may need putting back
+    if (event->buttons() != Qt::NoButton)
+        m_drag.follow(event->globalPosition());
+    const PointerRegion region = classifyPointer(event->position(), width());
+    showHint(region);
+    if (region.inside && m_hooks.startCycleTimerIfDue)
+        m_hooks.startCycleTimerIfDue();
+    if (m_settings.windowMode == kWindowModeSettings && m_settings.customBorder == 0 && !m_captionPress)
+        setCaptionRows(hoverRows(region));
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.end();
+    m_follow->released();
+    const PointerRegion region = classifyPointer(event->position(), width());
+    const bool caption = m_captionPress;
+    m_captionPress = false;
+    if (caption && m_settings.customBorder == 0)
+        setCaptionRows(hoverRows(region));
+    if (m_settings.windowMode == kWindowModeSettings && region.titleRow) {
+        if (region.onMinimise) {
+            showMinimized();
+            return;
+        }
+        if (region.onClose) {
+            closeToNormalMode();
+            return;
+        }
+    }
+    // A press on the unit shadows never starts a move, so press and release
+    // on one of them make a click.
+    if (clickedOn(Face::Label10, event->position()))
+        Label10_Click();
+    else if (clickedOn(Face::Label11, event->position()))
+        Label11_Click();
+    // A click that did not move the widget acts like the tray's left click
+    // where there is no tray.
+    else if (event->button() == Qt::LeftButton && event->globalPosition().toPoint() == m_pressedAt && m_hooks.clicked)
+        m_hooks.clicked();
+}
+
+void Form1::leaveEvent(QEvent*)
+{
+    // Leaving is the move to the outside that the widget never sees.
+    showHint(classifyPointer(QPointF(-1, -1), width()));
+    if (m_settings.windowMode == kWindowModeSettings && !m_captionPress)
+        setCaptionRows({});
+}
+
+bool Form1::clickedOn(WidgetFace::Id id, QPointF at) const
+{
+    const QLabel* label = (*m_face)[id];
+    return label->isVisibleTo(this) && label->geometry().contains(at.toPoint())
+        && label->geometry().contains(m_pressAt.toPoint());
+}
+
+void Form1::showHint(const PointerRegion& region)
+{
+    const bool alert = m_hooks.cycleAlertActive && m_hooks.cycleAlertActive();
+    const std::optional<HintLine> hint = hoverHint(region, reminderText(), alert);
+    if (!hint)
+        return;
+    QLabel* line = (*m_face)[Face::Label16];
+    if (m_face->setText(Face::Label16, hint->text) && hint->visible) {
+        // The shutdown notice may have left another look on the shared line.
+        QPalette p = line->palette();
+        if (p.color(QPalette::WindowText) != QColor(Qt::red)) {
+            p.setColor(QPalette::WindowText, Qt::red);
+            line->setPalette(p);
+        }
+        if (!line->font().bold()) {
+            QFont f = line->font();
+            f.setBold(true);
+            line->setFont(f);
+        }
+    }
+    m_face->setVisible(Face::Label16, hint->visible);
+}
+
+void Form1::setCaptionRows(CaptionRows rows)
+{
+    if (rows == m_captionRows)
+        return; // nothing changes: no repaint while the pointer moves
+    m_captionRows = rows;
+    update(kTitleStrip);
+}
+
+void Form1::closeToNormalMode()
+{
+    // Back to the see-through widget: save, and load again as at start.
+    m_settings.windowMode = kWindowModeNormal;
+    m_captionRows = {};
+    Form_unLoad();
+    m_picture1->hide();
+    m_picture2->hide();
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    Form_Load();
+    f2whdx();
+    if (m_hooks.raiseFrontWindow)
+        m_hooks.raiseFrontWindow();
+    else if (m_settings.calendarMode == 0)
+        raise();
+}
+
+} // namespace tamsel::desk

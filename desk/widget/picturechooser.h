@@ -1,0 +1,62 @@
+#pragma once
+
+#include "desk/widget/slicedfill.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+
+class QFileSystemModel;
+class QLabel;
+class QListWidget;
+class QTreeView;
+class QWidget;
+
+namespace tamsel::desk {
+
+// The background picture chooser of the settings panel: a folder tree
+// (Dir1), the pictures of the chosen folder (File1) and a preview (Image1).
+// Nothing is read from disk until the chooser is first shown; the file list
+// fills a slice at a time.
+class PictureChooser : public QObject {
+    Q_OBJECT
+public:
+    explicit PictureChooser(QWidget* panel);
+
+    // Where the chooser starts and which file it selects there.
+    void setStart(const QString& folder, const QString& file);
+    // Builds the folder tree and lists the start folder (first show).
+    void open();
+    bool opened() const { return m_model != nullptr; }
+
+    QString folder() const { return m_folder; }
+    // The selected file name; empty when none is selected.
+    QString file() const;
+
+    void openFolder(const QString& folder);
+    bool listing() const { return m_fill.running(); }
+    void finishListing() { m_fill.finish(); }
+
+    // The file patterns of the list, as the chooser was designed.
+    static QStringList patterns();
+
+    QTreeView* Dir1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QLabel* Image1 = nullptr;
+
+signals:
+    void folderChanged(const QString& folder);
+
+private:
+    void preview();
+    void listFolder();
+    void showFolderInTree();
+
+    QFileSystemModel* m_model = nullptr;
+    SlicedFill m_fill;
+    QString m_folder;
+    QString m_startFile;
+    QPixmap m_preview;
+};
+
+} // namespace tamsel::desk

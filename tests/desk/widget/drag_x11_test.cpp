@@ -1,0 +1,117 @@
+// Drags the widget with the real pointer on an X display that has no window
+// manager (run by run_on_xvfb.sh) and reads both windows' places back from
+// the window system.
+
+#include "common/store/settingsstore.h"
+#include "desk/start/form1.h"
+#include "desk/widget/form2.h"
+#include "tests/support/eventwait.h"
+#include "tests/support/fakes.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <iostream>
+
+using namespace tamsel;
+using namespace tamsel::desk;
+
+namespace {
+
+// Where the X server has the window: absolute upper-left corner.
+QPoint placeOnScreen(const QWidget& window)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    if (!info.waitForFinished(5000))
+        return {-1, -1};
+    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(out);
+    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(out);
+    if (!x.hasMatch() || !y.hasMatch())
+        return {-1, -1};
+    return {x.captured(1).toInt(), y.captured(1).toInt()};
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+bool runXdotool(const QStringList& args)
+{
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"), args);
+    return xdo.waitForStarted(5000)
+        && test::waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
+        && xdo.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(DragOnX11, WidgetAndCompanionEndAtTheSamePlace)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTemporaryDir dir;
+    QTemporaryDir storeDir;
+    test::FakeServices fakes;
+    SettingsStore store(storeDir.path());
+    DeskSettings s;
+    s.mute = 1;
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    form.timer1().stop(); // only the drag repaints
+    form.move(600, 200);
+    ASSERT_TRUE(test::waitFor([&] { return placeOnScreen(form) == QPoint(600, 200); }));
+    ASSERT_TRUE(test::waitFor([&] { return placeOnScreen(form.companion()) == QPoint(600, 200); }));
+    test::settle(300);
+
+    // Two seconds of dragging: 120 pointer moves, 2 px right and 1 px down each.
+    constexpr int kMoves = 120;
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("300"),
+                     QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= kMoves; ++i)
+        args << QStringLiteral("mousemove") << QString::number(700 + 2 * i) << QString::number(300 + i)
+             << QStringLiteral("sleep") << QStringLiteral("0.016");
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+
+    PaintCounter widgetPaints;
+    PaintCounter companionPaints;
+    form.installEventFilter(&widgetPaints);
+    form.companion().installEventFilter(&companionPaints);
+    const double cpuBefore = cpuMs();
+    ASSERT_TRUE(runXdotool(args));
+    test::settle(300);
+    const double cpu = cpuMs() - cpuBefore;
+
+    const QPoint expected(600 + 2 * kMoves, 200 + kMoves);
+    EXPECT_TRUE(test::waitFor([&] { return placeOnScreen(form) == expected; }, 3000)) << placeOnScreen(form).x();
+    EXPECT_EQ(placeOnScreen(form.companion()), placeOnScreen(form));
+    // Moving the pair never costs more than one repaint of each per pointer move.
+    EXPECT_LE(widgetPaints.paints, kMoves);
+    EXPECT_LE(companionPaints.paints, kMoves);
+    std::cout << "drag of " << kMoves << " pointer moves: widget repaints " << widgetPaints.paints
+              << ", companion repaints " << companionPaints.paints << ", CPU " << cpu << " ms (over about 2.5 s)\n";
+}
