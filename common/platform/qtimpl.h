@@ -9,24 +9,38 @@
 #include "common/platform/webopener.h"
 
 #include <QIcon>
+#include <QLibrary>
 
-class QMediaPlayer;
-class QAudioOutput;
+#include <functional>
+#include <memory>
+
 class QSystemTrayIcon;
 
 namespace tamsel::platform {
 
+class MusicEngine;
+using CreateMusicEngine = MusicEngine* (*)(std::function<void(int)>);
+
+// Loads the sound module when a sound is about to play and gives the engine
+// back when the sound has stopped.
 class QtMusicPlayer final : public MusicPlayer {
 public:
     explicit QtMusicPlayer(QObject* parent = nullptr);
+    ~QtMusicPlayer() override;
     void setEnabled(bool enabled) override;
     bool isEnabled() const override { return m_enabled; }
     void setAddress(const QString& path) override;
     QString address() const override { return m_address; }
 
 private:
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;
+    MusicEngine* engine();
+    void silence();
+    void onEngineState(int state);
+
+    QLibrary m_module;
+    CreateMusicEngine m_create = nullptr;
+    bool m_moduleMissing = false;
+    std::unique_ptr<MusicEngine> m_engine;
     bool m_enabled = true;
     QString m_address;
 };

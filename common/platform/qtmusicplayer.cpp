@@ -1,44 +1,83 @@
+#include "common/platform/musicengine.h"
 #include "common/platform/qtimpl.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tamsel::platform {
 
 QtMusicPlayer::QtMusicPlayer(QObject* parent)
     : MusicPlayer(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_output(new QAudioOutput(this))
 {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        switch (state) {
-        case QMediaPlayer::StoppedState: emit stateChanged(Stopped); break;
-        case QMediaPlayer::PausedState: emit stateChanged(Paused); break;
-        case QMediaPlayer::PlayingState: emit stateChanged(Playing); break;
-        }
-    });
 }
+
+QtMusicPlayer::~QtMusicPlayer() = default;
 
 void QtMusicPlayer::setEnabled(bool enabled)
 {
     m_enabled = enabled;
     if (!enabled)
-        m_player->stop();
+        silence();
 }
 
 void QtMusicPlayer::setAddress(const QString& path)
 {
     m_address = path;
     if (path.isEmpty()) {
-        m_player->stop();
-        m_player->setSource(QUrl());
+        silence();
         return;
     }
-    m_player->setSource(QUrl::fromLocalFile(path));
-    if (m_enabled)
-        m_player->play();
+    if (m_enabled && engine() != nullptr)
+        m_engine->play(path);
+}
+
+void QtMusicPlayer::silence()
+{
+    if (m_engine)
+        m_engine->stop();
+}
+
+MusicEngine* QtMusicPlayer::engine()
+{
+    if (m_engine)
+        return m_engine.get();
+    if (m_create == nullptr && !m_moduleMissing) {
+        // Beside the program, else where the build put it.
+        for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(TAMSEL_MUSIC_MODULE_DIR)}) {
+            m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kMusicModuleName)));
+            if (m_module.load())
+                break;
+        }
+        m_create = reinterpret_cast<CreateMusicEngine>(m_module.resolve(kCreateMusicEngine));
+        m_moduleMissing = m_create == nullptr;
+    }
+    if (m_create != nullptr)
+        m_engine.reset(m_create([this](int state) { onEngineState(state); }));
+    return m_engine.get();
+}
+
+void QtMusicPlayer::onEngineState(int state)
+{
+    emit stateChanged(state);
+    // A finished or silenced song gives back its player and sound output;
+    // not from inside the player's own signal, and not if a new sound has
+    // started in the meantime.
+    if (state == Stopped)
+        QTimer::singleShot(0, this, [this] {
+            if (m_engine && !m_engine->playing()) {
+                m_engine.reset();
+#ifdef __GLIBC__
+                // The decoder's buffers went back to the heap; hand them on
+                // to the system, since the program idles on for hours.
+                malloc_trim(0);
+#endif
+            }
+        });
 }
 
 } // namespace tamsel::platform

@@ -6,6 +6,7 @@
 #include "common/text/numbers.h"
 #include "desk/media/helppage.h"
 #include "desk/media/mediaresource.h"
+#include "desk/start/afterfirstframe.h"
 #include "desk/start/background.h"
 #include "desk/start/countdown.h"
 #include "desk/start/schedulepanel.h"
@@ -110,7 +111,9 @@ void Form1::Form_Load()
     m_face->setFontFace(m_settings.fontName);
     m_face->applybold(m_settings.bold == 1);
 
-    exportMedia();
+    // The pictures the first frame draws and the tray icon; the song and the
+    // other files follow that frame.
+    exportMedia({MediaId::TrayIcon, MediaId::Background, MediaId::Border});
     addTrayIcon();
     loadBorderPicture();
     applyBackground();
@@ -133,15 +136,6 @@ void Form1::Form_Load()
     else
         m_face->pingmian();
     showEventTexts();
-
-    platform::MusicPlayer& music = *platform::services().music;
-    if (m_settings.mute == 0) {
-        music.setEnabled(true);
-        music.setAddress(QDir(m_programDir).filePath(QStringLiteral("Data/1.mp3")));
-    } else {
-        music.setEnabled(false);
-        music.setAddress(QString());
-    }
 
     if (!reminderText().isEmpty()) {
         show();
@@ -194,6 +188,24 @@ void Form1::Form_Load()
     if (m_hooks.closeContest)
         m_hooks.closeContest();
     Timer1_Timer();
+    afterFirstFrame(isVisible() ? static_cast<QWidget&>(*this) : *m_form2, [this, load = m_loadCount] {
+        if (m_loaded && load == m_loadCount)
+            finishLoadAfterFirstFrame();
+    });
+}
+
+void Form1::finishLoadAfterFirstFrame()
+{
+    exportMedia({MediaId::Song, MediaId::Summary, MediaId::WarningSound});
+    // Starting the song loads the sound libraries, the slowest step of all.
+    platform::MusicPlayer& music = *platform::services().music;
+    if (m_settings.mute == 0) {
+        music.setEnabled(true);
+        music.setAddress(QDir(m_programDir).filePath(QStringLiteral("Data/1.mp3")));
+    } else {
+        music.setEnabled(false);
+        music.setAddress(QString());
+    }
 }
 
 bool Form1::Form_unLoad()
@@ -233,12 +245,11 @@ void Form1::reportSaveFailure(const QString& what)
     std::fprintf(stderr, "tamseldesk: cannot save %s; this run's settings are not kept\n", qPrintable(what));
 }
 
-void Form1::exportMedia()
+void Form1::exportMedia(std::initializer_list<MediaId> ids)
 {
     QDir(m_programDir).mkpath(QStringLiteral("Data"));
     const QDir dir(m_programDir);
-    for (const MediaId id : {MediaId::Song, MediaId::TrayIcon, MediaId::Background, MediaId::Border, MediaId::Summary,
-                             MediaId::WarningSound}) {
+    for (const MediaId id : ids) {
         const QString path = dir.filePath(mediaEntry(int(id))->fileName);
         if (id == MediaId::TrayIcon)
             QFile::remove(path); // the icon is always written afresh
@@ -268,12 +279,11 @@ void Form1::applyBackground()
 {
     const BackgroundChoice choice
         = chooseBackground(m_settings, m_programDir, [](const QString& p) { return QFile::exists(p); });
-    QPixmap picture;
-    if (choice.builtIn) {
+    if (choice.builtIn)
         initMediaResources();
-        picture.load(mediaEntry(int(MediaId::Background))->resourcePath);
-    } else if (!choice.path.isEmpty())
-        picture.load(choice.path);
+    m_background.setSource(choice.builtIn ? mediaEntry(int(MediaId::Background))->resourcePath : choice.path);
+    // The companion is the largest window showing it; the panels shrink it.
+    const QPixmap picture = m_background.forSize(m_form2->size() * m_form2->devicePixelRatio());
     if (picture.isNull())
         return;
     m_form2->setPicture(picture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/start/backgroundpicture.h"
 #include "desk/start/countdown.h"
 #include "desk/start/deskhooks.h"
 #include "desk/start/desksettings.h"
@@ -15,10 +16,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace tamsel {
 class SettingsStore;
+enum class MediaId : int;
 }
 
 namespace tamsel::desk {
@@ -57,6 +60,8 @@ public:
     void enterSettingsMode(bool schedulePanel);
     // The schedule panel (true) or the settings panel (false) below the title bar.
     void showPanel(bool schedule);
+    // The decoded background picture the companion and the panels share.
+    BackgroundPicture& background() { return m_background; }
     const QString& programDir() const { return m_programDir; }
     // The frame skin: the built-in one or the user's border picture.
     const QImage& frameSkin() const { return m_image3; }
@@ -101,7 +106,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void exportMedia();
+    // The load steps the first frame does not need: the other media files
+    // and the song.
+    void finishLoadAfterFirstFrame();
+    void exportMedia(std::initializer_list<MediaId> ids);
     void addTrayIcon();
     void applyAgeLayout();
     void applyTextColour();
@@ -129,6 +137,7 @@ private:
     std::unique_ptr<Form2> m_form2;
     SchedulePanel* m_picture2 = nullptr;
     SettingsPanel* m_picture1 = nullptr;
+    BackgroundPicture m_background;
     QImage m_image3; // frame skin
     QImage m_image2; // caption buttons
     QPixmap m_ownPicture; // the widget's own background, when it has one

@@ -1,6 +1,7 @@
 // Starts the real tamseldesk program in an empty folder of its own.
 
 #include "common/text/linefile.h"
+#include "desk/start/desksettings.h"
 #include "tests/support/eventwait.h"
 
 #include <QDir>
@@ -95,3 +96,54 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/tamsel/tamseldesk.ini"))));
 }
+
+namespace {
+
+struct SoundCase {
+    int mute;
+    bool multimediaMapped;
+};
+
+class DeskSound : public DeskProgram, public ::testing::WithParamInterface<SoundCase> {
+protected:
+    QByteArray maps(const QProcess& p) const
+    {
+        QFile f(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static bool mapsMultimedia(const QByteArray& maps)
+    {
+        for (const char* name : {"libQt6Multimedia", "libgst", "tamseldesk-music"})
+            if (maps.contains(name))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+// Muted, the program never maps the sound libraries; with the song on it
+// loads them (which shows the check sees them when they are there).
+TEST_P(DeskSound, SoundLibrariesOnlyWhenTheSongPlays)
+{
+    tamsel::desk::DeskSettings settings;
+    settings.mute = GetParam().mute;
+    ASSERT_TRUE(tamsel::desk::saveMset(settings, appDir));
+    QProcess desk;
+    start(desk);
+    // The last media file is written right before the song starts.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/2.mp3"))); }));
+    if (GetParam().multimediaMapped) {
+        EXPECT_TRUE(waitFor([&] { return mapsMultimedia(maps(desk)); }));
+    } else {
+        tamsel::test::settle(1000);
+        const QByteArray mapped = maps(desk);
+        ASSERT_FALSE(mapped.isEmpty());
+        EXPECT_FALSE(mapsMultimedia(mapped));
+    }
+    ::kill(pid_t(desk.processId()), SIGTERM);
+    EXPECT_TRUE(desk.waitForFinished(10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(MutedOrNot, DeskSound, ::testing::Values(SoundCase{1, false}, SoundCase{0, true}));

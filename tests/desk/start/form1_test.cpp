@@ -6,6 +6,7 @@
 #include "desk/widget/form2.h"
 #include "desk/widget/settingspanel.h"
 #include "desk/widget/widgetface.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fulldisk.h"
 
@@ -46,6 +47,11 @@ TEST_F(Form1Test, FirstStartInAnEmptyFolder)
     {
         Form1 form(dir.path(), store);
         form.Form_Load();
+        // The song and the files not drawn wait for the first frame.
+        EXPECT_TRUE(QFile::exists(path("Data/baobao.jpg")));
+        EXPECT_FALSE(QFile::exists(path("Data/2.mp3")));
+        EXPECT_EQ(fakes.music.address(), QString());
+        ASSERT_TRUE(test::waitFor([&] { return QFile::exists(path("Data/2.mp3")); }));
         for (const char* name : {"Data/1.mp3", "Data/2.mp3", "Data/baobao.jpg", "说明.txt"})
             EXPECT_TRUE(QFile::exists(path(name))) << name;
         EXPECT_FALSE(QFile::exists(path("Data/jmbk.jpg")));

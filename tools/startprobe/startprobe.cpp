@@ -1,0 +1,308 @@
+// tamselstartprobe [--runs N] [--settle S] [--variants floor,desk,calendar,song]
+//                  [--desk PATH] [--floor PATH]
+//
+// Starts the bare Qt window of bench/floor and tamseldesk alternately under a
+// virtual display of its own (no window manager), N times each after one
+// warm-up start, and prints the medians of
+//   - spawn to first frame: from starting the process to the X server's
+//     first damage report on one of its windows,
+//   - resident memory S seconds after the start (anonymous and file-backed),
+//   - processor use from 1 s to S s after the start (the idle tick),
+// with tamseldesk's figures as ratios of the floor's from the same run.
+// tamseldesk runs from a copy in a scratch program directory with a scratch
+// home: muted, in calendar view (calendarMode 1) and with its song playing.
+
+#include "childprocess.h"
+#include "damagewatch.h"
+#include "procfigures.h"
+
+#include "common/store/settingsstore.h"
+#include "desk/start/desksettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace tamsel::probe;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr std::int64_t kNsPerMs = 1000000;
+constexpr std::int64_t kFrameTimeoutNs = 15000 * kNsPerMs;
+constexpr std::int64_t kCpuFromNs = 1000 * kNsPerMs;
+
+struct Variant {
+    const char* key;
+    const char* title;
+    bool floor;
+    int mute;
+    int calendarMode;
+};
+
+const Variant kVariants[] = {
+    {"floor", "bare Qt window (floor)", true, 1, 0},
+    {"desk", "tamseldesk, muted", false, 1, 0},
+    {"calendar", "tamseldesk, calendar view", false, 1, 1},
+    {"song", "tamseldesk, song playing", false, 0, 0},
+};
+
+struct Sample {
+    std::optional<double> frameMs;
+    std::optional<Resident> resident;
+    std::optional<double> cpuPercent;
+};
+
+struct Options {
+    int runs = 10;
+    int settleSeconds = 5;
+    std::vector<const Variant*> variants;
+    std::string desk = TAMSEL_DESK_PATH;
+    std::string floor = TAMSEL_FLOOR_PATH;
+};
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options o;
+    QStringList chosen{QStringLiteral("floor"), QStringLiteral("desk"), QStringLiteral("calendar"),
+                       QStringLiteral("song")};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const char* value = argv[i + 1];
+        if (name == "--runs")
+            o.runs = std::max(1, std::atoi(value));
+        else if (name == "--settle")
+            o.settleSeconds = std::max(2, std::atoi(value));
+        else if (name == "--variants")
+            chosen = QString::fromLocal8Bit(value).split(QLatin1Char(','));
+        else if (name == "--desk")
+            o.desk = value;
+        else if (name == "--floor")
+            o.floor = value;
+        else
+            return std::nullopt;
+    }
+    if (argc % 2 == 0)
+        return std::nullopt;
+    for (const Variant& v : kVariants)
+        if (v.floor || chosen.contains(QString::fromLatin1(v.key)))
+            o.variants.push_back(&v);
+    return o;
+}
+
+// The scratch program directory and home tamseldesk runs in.
+class Scratch {
+public:
+    explicit Scratch(const std::string& desk)
+    {
+        m_program = m_root.filePath(QStringLiteral("program"));
+        m_home = m_root.filePath(QStringLiteral("home"));
+        const QString runtime = m_root.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(m_program);
+        QDir().mkpath(m_home);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Its program directory is the folder it runs from.
+        m_desk = QDir(m_program).filePath(QStringLiteral("tamseldesk"));
+        m_ok = m_root.isValid() && QFile::copy(QString::fromLocal8Bit(desk.c_str()), m_desk);
+        m_environment = {
+            {"HOME", m_home.toStdString()},
+            {"XDG_CONFIG_HOME", (m_home + QStringLiteral("/.config")).toStdString()},
+            {"XDG_DATA_HOME", (m_home + QStringLiteral("/.local/share")).toStdString()},
+            {"XDG_CACHE_HOME", (m_home + QStringLiteral("/.cache")).toStdString()},
+            {"XDG_RUNTIME_DIR", runtime.toStdString()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            // Both programs alike: no session bus to find or start.
+            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        };
+    }
+
+    bool ok() const { return m_ok; }
+    std::string desk() const { return m_desk.toStdString(); }
+    std::map<std::string, std::string> environment(const std::string& display) const
+    {
+        auto e = m_environment;
+        e["DISPLAY"] = display;
+        return e;
+    }
+
+    void writeSettings(const Variant& v) const
+    {
+        tamsel::desk::DeskSettings s;
+        s.mute = v.mute;
+        s.calendarMode = v.calendarMode;
+        tamsel::desk::saveMset(s, m_program);
+        tamsel::SettingsStore store(m_home + QStringLiteral("/.config/tamsel"));
+        tamsel::desk::writeStoreEntries(s, store);
+    }
+
+private:
+    QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/tamsel-startprobe-XXXXXX")};
+    QString m_program;
+    QString m_home;
+    QString m_desk;
+    std::map<std::string, std::string> m_environment;
+    bool m_ok = false;
+};
+
+void sleepUntil(std::int64_t ns)
+{
+    const std::int64_t left = ns - monotonicNs();
+    if (left > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+}
+
+Sample measure(const Variant& v, const Options& o, const Scratch& scratch, DamageWatch& watch,
+               const std::string& display)
+{
+    Sample sample;
+    if (!v.floor)
+        scratch.writeSettings(v);
+    watch.reset();
+    ChildProcess program;
+    const std::int64_t start = monotonicNs();
+    if (!program.start({v.floor ? o.floor : scratch.desk()}, scratch.environment(display)))
+        return sample;
+    if (const auto drawn = watch.waitForFirstDamage(start + kFrameTimeoutNs))
+        sample.frameMs = double(*drawn - start) / double(kNsPerMs);
+    sleepUntil(start + kCpuFromNs);
+    const auto cpuFrom = cpuTimeNs(program.pid());
+    const std::int64_t settled = start + std::int64_t(o.settleSeconds) * 1000 * kNsPerMs;
+    sleepUntil(settled);
+    const auto cpuTo = cpuTimeNs(program.pid());
+    sample.resident = residentOf(program.pid());
+    if (cpuFrom && cpuTo)
+        sample.cpuPercent = 100.0 * double(*cpuTo - *cpuFrom) / double(settled - start - kCpuFromNs);
+    return sample;
+}
+
+std::optional<double> median(std::vector<double> values)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct Figures {
+    std::optional<double> frameMs, residentMiB, anonymousMiB, fileMiB, cpuPercent;
+    int missing = 0;
+};
+
+Figures summarise(const std::vector<Sample>& samples)
+{
+    std::vector<double> frame, rss, anon, file, cpu;
+    Figures f;
+    for (const Sample& s : samples) {
+        if (!s.frameMs || !s.resident)
+            ++f.missing;
+        if (s.frameMs)
+            frame.push_back(*s.frameMs);
+        if (s.resident) {
+            rss.push_back(double(s.resident->total) / 1024.0);
+            anon.push_back(double(s.resident->anonymous) / 1024.0);
+            file.push_back(double(s.resident->fileBacked) / 1024.0);
+        }
+        if (s.cpuPercent)
+            cpu.push_back(*s.cpuPercent);
+    }
+    f.frameMs = median(frame);
+    f.residentMiB = median(rss);
+    f.anonymousMiB = median(anon);
+    f.fileMiB = median(file);
+    f.cpuPercent = median(cpu);
+    return f;
+}
+
+std::string cell(const std::optional<double>& value, const char* format)
+{
+    if (!value)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, *value);
+    return text;
+}
+
+std::optional<double> ratio(const std::optional<double>& value, const std::optional<double>& floor)
+{
+    if (!value || !floor || *floor <= 0)
+        return std::nullopt;
+    return *value / *floor;
+}
+
+void printTable(const Options& o, const std::vector<std::vector<Sample>>& samples)
+{
+    std::printf("\nstart-up and memory, median of %d runs (Xvfb %dx%d, no window manager, warm start)\n", o.runs,
+                kScreenWidth, kScreenHeight);
+    std::printf("%-28s %9s %7s %9s %7s %8s %8s %9s\n", "program", "frame ms", "x floor", "RSS MiB", "x floor",
+                "anon", "file", "idle CPU");
+    const Figures floor = summarise(samples[0]);
+    for (size_t i = 0; i < o.variants.size(); ++i) {
+        const Figures f = summarise(samples[i]);
+        const bool isFloor = o.variants[i]->floor;
+        std::printf("%-28s %9s %7s %9s %7s %8s %8s %8s%%", o.variants[i]->title, cell(f.frameMs, "%.1f").c_str(),
+                    isFloor ? "" : cell(ratio(f.frameMs, floor.frameMs), "%.2f").c_str(),
+                    cell(f.residentMiB, "%.1f").c_str(),
+                    isFloor ? "" : cell(ratio(f.residentMiB, floor.residentMiB), "%.2f").c_str(),
+                    cell(f.anonymousMiB, "%.1f").c_str(), cell(f.fileMiB, "%.1f").c_str(),
+                    cell(f.cpuPercent, "%.2f").c_str());
+        if (f.missing > 0)
+            std::printf("  (%d runs without a frame or a reading)", f.missing);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: tamselstartprobe [--runs N] [--settle S] [--variants floor,desk,calendar,song] "
+                             "[--desk PATH] [--floor PATH]\n");
+        return 2;
+    }
+    const Options& o = *options;
+    Scratch scratch(o.desk);
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "tamselstartprobe: cannot prepare a program directory for %s\n", o.desk.c_str());
+        return 1;
+    }
+    VirtualDisplay display(kScreenWidth, kScreenHeight);
+    if (display.name().empty()) {
+        std::fprintf(stderr, "tamselstartprobe: Xvfb did not start\n");
+        return 1;
+    }
+    DamageWatch watch(display.name());
+    if (!watch.ok()) {
+        std::fprintf(stderr, "tamselstartprobe: no damage extension on %s\n", display.name().c_str());
+        return 1;
+    }
+
+    // One start of each first: media files written, font caches warm.
+    for (const Variant* v : o.variants)
+        measure(*v, o, scratch, watch, display.name());
+    std::vector<std::vector<Sample>> samples(o.variants.size());
+    for (int run = 0; run < o.runs; ++run) {
+        for (size_t i = 0; i < o.variants.size(); ++i)
+            samples[i].push_back(measure(*o.variants[i], o, scratch, watch, display.name()));
+        std::fprintf(stderr, "\rtamselstartprobe: run %d of %d", run + 1, o.runs);
+    }
+    std::fprintf(stderr, "\n");
+    printTable(o, samples);
+    return 0;
+}
