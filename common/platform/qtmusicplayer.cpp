@@ -47,8 +47,11 @@ MusicEngine* QtMusicPlayer::engine()
     if (m_engine)
         return m_engine.get();
     if (m_create == nullptr && !m_moduleMissing) {
-        // Beside the program, else where the build put it.
-        for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(TAMSEL_MUSIC_MODULE_DIR)}) {
+        // Beside the program, in an installed copy's lib/tamsel, else where
+        // the build put it.
+        const QString programDir = QCoreApplication::applicationDirPath();
+        for (const QString& dir : {programDir, programDir + QStringLiteral("/../lib/tamsel"),
+                                   QStringLiteral(TAMSEL_MUSIC_MODULE_DIR)}) {
             m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kMusicModuleName)));
             if (m_module.load())
                 break;

@@ -29,10 +29,12 @@ int Main(int argc, char** argv)
         // The running instance brings its view to the front; this one ends.
         beacon.knock();
         const QString text = QStringLiteral("程序已打开！");
+        QMessageBox box(QMessageBox::Information, QStringLiteral("tamseldesk"), text, QMessageBox::Ok);
+        // Ready for a request to end before saying anything, so that it always
+        // ends through the box.
+        platform::onTerminationRequest(&box, [&box] { box.reject(); });
         std::fprintf(stderr, "tamseldesk: %s\n", text.toLocal8Bit().constData());
         std::fflush(stderr);
-        QMessageBox box(QMessageBox::Information, QStringLiteral("tamseldesk"), text, QMessageBox::Ok);
-        platform::onTerminationRequest(&box, [&box] { box.reject(); });
         box.exec();
         return 1;
     }

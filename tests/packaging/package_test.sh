@@ -35,6 +35,8 @@ for program in tamseldesk tamselhub tamseljudge; do
   desktop-file-validate "$entry" || fail "$program.desktop does not validate"
   grep -q "^Exec=$program$" "$entry" || fail "$program.desktop does not start $program"
 done
+# The sound module, loaded only to play, sits where an installed copy looks for it.
+[[ -f "$root/usr/lib/tamsel/tamseldesk-music.so" ]] || fail "usr/lib/tamsel/tamseldesk-music.so missing"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/tamseldesk.png"
   [[ -f "$icon" ]] || fail "icon ${size}x${size} missing"
