@@ -1,3 +1,4 @@
+#include "tests/support/paintcounter.h"
 #include "desk/calendar/frmmain.h"
 
 #include "desk/calendar/calendarparts.h"
@@ -31,19 +32,7 @@ QString text(const char16_t* chars)
     return QString::fromUtf16(chars);
 }
 
-// Counts paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using tamsel::test::PaintCounter;
 
 class CalendarWindow : public ::testing::Test {
 protected:

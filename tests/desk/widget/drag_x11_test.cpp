@@ -2,6 +2,7 @@
 // manager (run by run_on_xvfb.sh) and reads both windows' places back from
 // the window system.
 
+#include "tests/support/paintcounter.h"
 #include "common/store/settingsstore.h"
 #include "desk/start/form1.h"
 #include "desk/widget/form2.h"
@@ -38,18 +39,7 @@ QPoint placeOnScreen(const QWidget& window)
     return {x.captured(1).toInt(), y.captured(1).toInt()};
 }
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using tamsel::test::PaintCounter;
 
 double cpuMs()
 {
