@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 
 namespace tamsel::desk {
@@ -39,6 +40,9 @@ public:
     virtual void startCycleRollForwardIfDue() = 0;
     // A pointer move over the calendar puts a lost tray icon back.
     virtual void trayReAddCheck() = 0;
+    // A right click on the calendar at this screen position (the desktop
+    // may have no tray to open the menu from).
+    virtual void contextMenuRequested(const QPoint& globalPos) = 0;
 };
 
 } // namespace tamsel::desk

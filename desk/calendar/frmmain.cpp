@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -538,6 +539,11 @@ void frmMain::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         startWindowMove(event->position().toPoint());
+}
+
+void frmMain::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_host.contextMenuRequested(event->globalPos());
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*)

@@ -61,10 +61,7 @@ DeskHooks DeskWindows::makeHooks()
     hooks.startCycleTimerIfDue = [this] { startCycleRollForwardIfDue(); };
     hooks.closeContest = [this] { closeContest(); };
     hooks.pointerMoved = [this] { onWidgetPointerMove(); };
-    hooks.contextMenuRequested = [this](const QPoint& where) {
-        if (!trayAvailable())
-            popupMenuAt(where);
-    };
+    hooks.contextMenuRequested = [this](const QPoint& where) { contextMenuRequested(where); };
     hooks.clicked = [this] {
         if (!trayAvailable())
             MouseleftDown();
@@ -430,6 +427,12 @@ void DeskWindows::startCycleRollForwardIfDue()
 void DeskWindows::trayReAddCheck()
 {
     onWidgetPointerMove();
+}
+
+void DeskWindows::contextMenuRequested(const QPoint& globalPos)
+{
+    if (!trayAvailable())
+        popupMenuAt(globalPos);
 }
 
 // ---- the contest window ------------------------------------------------------

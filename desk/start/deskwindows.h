@@ -124,6 +124,7 @@ private:
     void showCompanion(bool shown) override;
     void startCycleRollForwardIfDue() override;
     void trayReAddCheck() override;
+    void contextMenuRequested(const QPoint& globalPos) override;
 
     QString m_programDir;
     SettingsStore& m_store;

@@ -26,6 +26,7 @@ public:
     void closeContest() override { ++contestCloses; }
     void startCycleRollForwardIfDue() override { ++rollForwardChecks; }
     void trayReAddCheck() override { ++trayChecks; }
+    void contextMenuRequested(const QPoint&) override { ++menuRequests; }
 
     desk::DeskSettings settings;
     QString reminder;
@@ -37,6 +38,7 @@ public:
     int contestCloses = 0;
     int rollForwardChecks = 0;
     int trayChecks = 0;
+    int menuRequests = 0;
 };
 
 } // namespace tamsel::test

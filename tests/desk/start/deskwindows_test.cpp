@@ -247,6 +247,20 @@ TEST_F(DeskWindowsTest, CalendarModeAtStartShowsTheCalendarOverItsCompanion)
     EXPECT_EQ(companion.geometry(), calendar->geometry());
 }
 
+TEST_F(DeskWindowsTest, WithoutATrayTheCalendarOffersTheMenuToo)
+{
+    auto windows = startedInCalendarMode();
+    if (windows->trayAvailable())
+        GTEST_SKIP() << "this display has a notification area";
+    frmMain* calendar = windows->calendarWindow();
+    ASSERT_NE(calendar, nullptr);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(100, 200), calendar->mapToGlobal(QPoint(100, 200)));
+    QCoreApplication::sendEvent(calendar, &rightClick);
+    EXPECT_TRUE(windows->trayMenu().isVisible());
+    EXPECT_EQ(windows->menuItem(MenuViewSwitch)->text(), QStringLiteral("计时器"));
+    windows->trayMenu().hide();
+}
+
 TEST_F(DeskWindowsTest, CalendarDeskModeMakesNoCalendarUntilTheViewSwitches)
 {
     auto windows = started();
