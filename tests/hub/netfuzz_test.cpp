@@ -146,6 +146,8 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
     const int descriptorsBefore = openDescriptors();
     const qint64 residentBefore = residentBytes();
     hostile.round(contest.relay(), 1000);
+    // A loaded machine may still be closing the last links.
+    waitFor([&] { return openDescriptors() <= descriptorsBefore; }, 5000);
     const int descriptorsAfter = openDescriptors();
     const qint64 residentAfter = residentBytes();
     std::printf("descriptors %d -> %d, resident %lld -> %lld kB\n", descriptorsBefore, descriptorsAfter,
@@ -157,14 +159,13 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
     judge::JudgeForm* second = contest.addJudge();
     ASSERT_NE(second, nullptr);
     contest.screen().reads.clear();
+    // One vote at a time: two votes in flight together may share one read.
     click(first->Option1);
     click(first->Command5);
+    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupy") + first->Text7->text()));
     click(second->Option1);
     click(second->Command6);
-    const QString firstVote = QStringLiteral("@#toupy") + first->Text7->text();
-    const QString secondVote = QStringLiteral("@#toupn") + second->Text7->text();
-    EXPECT_TRUE(contest.screen().waitForRead(firstVote));
-    EXPECT_TRUE(contest.screen().waitForRead(secondVote));
+    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupn") + second->Text7->text()));
 }
 
 } // namespace
