@@ -702,9 +702,14 @@ void Form4::enterFullScreen()
     if (!m_screenOverride)
         m_factors = screenFactors(screenSize());
     clearMask();
-    showFullScreen();
-    if (m_screenOverride)
-        resize(*m_screenOverride);
+    if (m_screenOverride) {
+        // A pretended screen (pictures, measurements): fill it ourselves, as
+        // the platform would size a full-screen window to its real screen.
+        setGeometry(QRect(QPoint(0, 0), *m_screenOverride));
+        show();
+    } else {
+        showFullScreen();
+    }
     wipe();
 }
 
