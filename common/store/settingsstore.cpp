@@ -81,7 +81,7 @@ SettingsStore::AppData& SettingsStore::load(const QString& app) const
     data.app = app;
     QFile file(filePath(app));
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(text::kMaxLineFileBytes);
+        const QByteArray bytes = text::readCapped(file);
         // A line is taken only when it is whole: a file cut short mid-line
         // keeps everything before the cut.
         const QList<QByteArray> lines = bytes.split('\n');

@@ -25,12 +25,20 @@ QStringList splitGbkLines(const QByteArray& bytes, qsizetype maxLines)
     return lines;
 }
 
+QByteArray readCapped(QFile& file)
+{
+    // A plain read(cap) reserves the whole cap up front.
+    if (file.isSequential())
+        return file.read(kMaxLineFileBytes);
+    return file.read(qBound(qint64(0), file.size() - file.pos(), kMaxLineFileBytes));
+}
+
 std::optional<QStringList> readGbkLines(const QString& path, qsizetype maxLines)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxLineFileBytes);
+    const QByteArray bytes = readCapped(file);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return splitGbkLines(bytes, maxLines);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,10 @@ namespace tamsel::text {
 // Upper bound on what is read from one of these files; they are small, and a
 // damaged or hostile file must not make the program allocate without bound.
 inline constexpr qint64 kMaxLineFileBytes = 16 * 1024 * 1024;
+
+// Reads at most kMaxLineFileBytes from an open file, allocating for what the
+// file holds rather than for the cap.
+QByteArray readCapped(QFile& file);
 
 // Splits GBK bytes into lines at CR LF (a lone LF or CR also ends a line).
 // A final line end does not start another line.

@@ -1,6 +1,4 @@
-// The music module: QMediaPlayer and QAudioOutput behind MusicEngine.
-
-#include "common/platform/musicengine.h"
+#include "common/platform/musicengines.h"
 #include "common/platform/musicplayer.h"
 
 #include <QAudioOutput>
@@ -10,9 +8,9 @@
 namespace tamsel::platform {
 namespace {
 
-class QtMusicEngine final : public MusicEngine {
+class MediaPlayerEngine final : public MusicEngine {
 public:
-    explicit QtMusicEngine(std::function<void(int)> onStateChanged)
+    explicit MediaPlayerEngine(std::function<void(int)> onStateChanged)
     {
         m_player.setAudioOutput(&m_output);
         QObject::connect(&m_player, &QMediaPlayer::playbackStateChanged, &m_player,
@@ -45,10 +43,10 @@ private:
 };
 
 } // namespace
-} // namespace tamsel::platform
 
-extern "C" Q_DECL_EXPORT tamsel::platform::MusicEngine*
-tamselCreateMusicEngine(std::function<void(int)> onStateChanged)
+std::unique_ptr<MusicEngine> makeMediaPlayerEngine(std::function<void(int)> onStateChanged)
 {
-    return new tamsel::platform::QtMusicEngine(std::move(onStateChanged));
+    return std::make_unique<MediaPlayerEngine>(std::move(onStateChanged));
 }
+
+} // namespace tamsel::platform
