@@ -67,14 +67,9 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     connect(&m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     // Pointer moves put the tray icon back when the desktop lost it.
     setMouseTracking(true);
-    m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
-    m_picture2->hide();
-    m_picture1 = new SettingsPanel(m_settings, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
-    m_picture1->hide();
     m_follow = new CompanionFollow(*m_form2, [this] { return m_settings.windowMode == kWindowModeNormal; }, this);
     m_follow->setFront(this);
     setMouseTracking(true); // hover hints and caption buttons
-    connectSettingsPanel();
     connectCompanion();
 }
 
@@ -120,14 +115,16 @@ void Form1::Form_Load()
     applyOwnPicture();
 
     m_schedule = loadSchedule(m_programDir);
-    m_picture2->refresh();
+    if (m_picture2)
+        m_picture2->refresh();
     m_face->setText(Face::Label52, buildReminder(m_schedule, platform::services().clock->now().date()));
 
     applyAgeLayout();
     applyTextColour();
 
     // The font list fills itself when it is first opened.
-    m_picture1->showSettings(QDir(m_programDir).filePath(QStringLiteral("Data")));
+    if (m_picture1)
+        m_picture1->showSettings(QDir(m_programDir).filePath(QStringLiteral("Data")));
 
     placeTopRight(*this);
     applyRoundedShape(*this);
@@ -287,8 +284,7 @@ void Form1::applyBackground()
     if (picture.isNull())
         return;
     m_form2->setPicture(picture);
-    m_picture1->setBackground(picture);
-    m_picture2->setBackground(picture);
+    setPanelBackgrounds(picture);
 }
 
 void Form1::applyOwnPicture()
@@ -313,15 +309,68 @@ void Form1::loadBorderPicture()
             }
         }
     }
-    m_picture1->setButtonSkin(m_image3);
-    m_picture2->setButtonSkin(m_image3);
+    for (SkinnedPanel* panel : createdPanels())
+        panel->setButtonSkin(m_image3);
+}
+
+// The panels cost a hundred widgets and two more fonts; most starts never
+// show them.
+SettingsPanel& Form1::picture1()
+{
+    if (!m_picture1) {
+        m_picture1 = new SettingsPanel(m_settings, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
+        m_picture1->hide();
+        dressPanel(*m_picture1);
+        connectSettingsPanel();
+        m_picture1->showSettings(QDir(m_programDir).filePath(QStringLiteral("Data")));
+    }
+    return *m_picture1;
+}
+
+SchedulePanel& Form1::picture2()
+{
+    if (!m_picture2) {
+        m_picture2 = new SchedulePanel(m_schedule, [this] { return m_settings.windowMode == kWindowModeSettings; }, this);
+        m_picture2->hide();
+        dressPanel(*m_picture2);
+        m_picture2->refresh();
+    }
+    return *m_picture2;
+}
+
+QList<SkinnedPanel*> Form1::createdPanels() const
+{
+    QList<SkinnedPanel*> panels;
+    if (m_picture1)
+        panels.push_back(m_picture1);
+    if (m_picture2)
+        panels.push_back(m_picture2);
+    return panels;
+}
+
+void Form1::dressPanel(SkinnedPanel& panel)
+{
+    if (!m_form2->picture().isNull())
+        panel.setBackground(m_form2->picture());
+    panel.setButtonSkin(m_image3);
+}
+
+void Form1::setPanelBackgrounds(const QPixmap& picture)
+{
+    for (SkinnedPanel* panel : createdPanels())
+        panel->setBackground(picture);
+}
+
+void Form1::hidePanels()
+{
+    for (SkinnedPanel* panel : createdPanels())
+        panel->hide();
 }
 
 void Form1::showPanel(bool schedule)
 {
-    QWidget* shown = schedule ? static_cast<QWidget*>(m_picture2) : m_picture1;
-    QWidget* hidden = schedule ? static_cast<QWidget*>(m_picture1) : m_picture2;
-    hidden->hide();
+    QWidget* shown = schedule ? static_cast<QWidget*>(&picture2()) : &picture1();
+    hidePanels();
     shown->move(4, 22);
     shown->show();
     shown->raise();
@@ -334,8 +383,8 @@ void Form1::showPanelOutOfFace()
     // A reminder at start opens the schedule panel, but in normal mode it
     // waits below the widget's face: the countdown stays in view and the
     // tray menu's commands bring the panel up.
-    m_picture1->hide();
-    m_picture2->move(4, height());
+    hidePanels();
+    picture2().move(4, height());
     m_picture2->show();
     if (m_hooks.showPanel)
         m_hooks.showPanel(true);

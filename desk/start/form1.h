@@ -30,6 +30,7 @@ class CompanionFollow;
 class Form2;
 class SchedulePanel;
 class SettingsPanel;
+class SkinnedPanel;
 
 // The countdown widget: a borderless, see-through window at the top right
 // of the screen. It owns the desk settings and the schedule, loads them at
@@ -53,8 +54,9 @@ public:
     Schedule& schedule() { return m_schedule; }
     WidgetFace& face() { return *m_face; }
     Form2& companion() { return *m_form2; }
-    SchedulePanel& picture2() { return *m_picture2; }
-    SettingsPanel& picture1() { return *m_picture1; }
+    // The two panels, created when first needed.
+    SchedulePanel& picture2();
+    SettingsPanel& picture1();
     // The tray menu's settings and schedule commands: the opaque, skinned
     // widget with one of its two panels.
     void enterSettingsMode(bool schedulePanel);
@@ -121,6 +123,10 @@ private:
     void placeTopRight(QWidget& window);
     void reportSaveFailure(const QString& what);
     void connectSettingsPanel();
+    QList<SkinnedPanel*> createdPanels() const;
+    void dressPanel(SkinnedPanel& panel);
+    void setPanelBackgrounds(const QPixmap& picture);
+    void hidePanels();
     void connectCompanion();
     void showHint(const PointerRegion& region);
     void setCaptionRows(CaptionRows rows);

@@ -161,8 +161,7 @@ void Form1::closeToNormalMode()
     m_settings.windowMode = kWindowModeNormal;
     m_captionRows = {};
     Form_unLoad();
-    m_picture1->hide();
-    m_picture2->hide();
+    hidePanels();
     setAttribute(Qt::WA_TranslucentBackground, true);
     Form_Load();
     f2whdx();

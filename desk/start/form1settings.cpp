@@ -51,8 +51,7 @@ void Form1::ApplyPictureChoice()
     QPixmap picture;
     if (!choice.pictureToLoad.isEmpty() && picture.load(choice.pictureToLoad)) {
         m_form2->setPicture(picture);
-        m_picture1->setBackground(picture);
-        m_picture2->setBackground(picture);
+        setPanelBackgrounds(picture);
         if (m_hooks.setCyclePicture)
             m_hooks.setCyclePicture(picture);
     }
