@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,22 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     close(fds[0]);
     if (!number.empty())
         m_name = ':' + number;
+}
+
+NullSoundServer::NullSoundServer(const std::string& socket, const std::map<std::string, std::string>& environment)
+{
+    if (!m_server.start({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                         "--load=module-null-sink", "--load=module-native-protocol-unix socket=" + socket},
+                        environment))
+        return;
+    struct stat info {};
+    for (int i = 0; i < 500 && m_server.running(); ++i) {
+        if (stat(socket.c_str(), &info) == 0) {
+            m_ready = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace tamsel::probe

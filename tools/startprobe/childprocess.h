@@ -41,4 +41,17 @@ private:
     std::string m_name;
 };
 
+// A PulseAudio server whose only output is a null sink, listening on
+// `socket`, so that a song really streams at its pace. ready() is false when
+// PulseAudio is not installed or did not come up.
+class NullSoundServer {
+public:
+    NullSoundServer(const std::string& socket, const std::map<std::string, std::string>& environment);
+    bool ready() const { return m_ready; }
+
+private:
+    ChildProcess m_server;
+    bool m_ready = false;
+};
+
 } // namespace tamsel::probe

@@ -10,7 +10,8 @@
 //   - processor use from 1 s to S s after the start (the idle tick),
 // with tamseldesk's figures as ratios of the floor's from the same run.
 // tamseldesk runs from a copy in a scratch program directory with a scratch
-// home: muted, in calendar view (calendarMode 1) and with its song playing.
+// home: muted, in calendar view (calendarMode 1) and with its song playing
+// into a scratch sound server's null sink.
 
 #include "childprocess.h"
 #include "damagewatch.h"
@@ -118,6 +119,7 @@ public:
         // Its program directory is the folder it runs from.
         m_desk = QDir(m_program).filePath(QStringLiteral("tamseldesk"));
         m_ok = m_root.isValid() && QFile::copy(QString::fromLocal8Bit(desk.c_str()), m_desk);
+        m_soundSocket = QDir(runtime).filePath(QStringLiteral("sound")).toStdString();
         m_environment = {
             {"HOME", m_home.toStdString()},
             {"XDG_CONFIG_HOME", (m_home + QStringLiteral("/.config")).toStdString()},
@@ -127,8 +129,13 @@ public:
             {"QT_QPA_PLATFORM", "xcb"},
             // Both programs alike: no session bus to find or start.
             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+            {"PULSE_SERVER", "unix:" + m_soundSocket},
         };
     }
+
+    // Where the song goes: the scratch sound server's socket.
+    const std::string& soundSocket() const { return m_soundSocket; }
+    const std::map<std::string, std::string>& baseEnvironment() const { return m_environment; }
 
     bool ok() const { return m_ok; }
     std::string desk() const { return m_desk.toStdString(); }
@@ -154,6 +161,7 @@ private:
     QString m_program;
     QString m_home;
     QString m_desk;
+    std::string m_soundSocket;
     std::map<std::string, std::string> m_environment;
     bool m_ok = false;
 };
@@ -292,6 +300,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tamselstartprobe: no damage extension on %s\n", display.name().c_str());
         return 1;
     }
+
+    const NullSoundServer sound(scratch.soundSocket(), scratch.baseEnvironment());
+    if (!sound.ready())
+        std::fprintf(stderr, "tamselstartprobe: no PulseAudio: the song goes to Qt's media player, which finds no "
+                             "output\n");
 
     // One start of each first: media files written, font caches warm.
     for (const Variant* v : o.variants)
