@@ -32,29 +32,33 @@ public:
         m_sink = new QAudioSink(m_device, format);
         stream->setParent(m_sink); // the sink reads it until it goes
         m_stream = stream.release();
-        QObject::connect(m_sink, &QAudioSink::stateChanged, m_sink, [this](QAudio::State state) {
-            // Pulling from a finished stream leaves the sink idle.
-            if ((state == QAudio::IdleState && m_stream->atEnd()) || m_sink->error() != QAudio::NoError)
-                stop();
-        });
         m_sink->start(m_stream);
         if (m_sink->error() != QAudio::NoError) {
             release();
             return;
         }
-        m_playing = true;
+        // Connected after start(): a sink that cannot open reports so from
+        // inside start() itself.
+        QObject::connect(m_sink, &QAudioSink::stateChanged, m_sink, [this](QAudio::State state) {
+            // Pulling from a finished stream leaves the sink idle; a passing
+            // underrun is not an end.
+            const QAudio::Error error = m_sink->error();
+            if ((state == QAudio::IdleState && m_stream->atEnd())
+                || (error != QAudio::NoError && error != QAudio::UnderrunError))
+                stop();
+        });
         m_report(MusicPlayer::Playing);
     }
 
     void stop() override
     {
-        const bool wasPlaying = std::exchange(m_playing, false);
+        const bool wasPlaying = playing();
         release();
         if (wasPlaying)
             m_report(MusicPlayer::Stopped);
     }
 
-    bool playing() const override { return m_playing; }
+    bool playing() const override { return m_sink != nullptr; }
 
 private:
     void release()
@@ -73,7 +77,6 @@ private:
     std::function<void(int)> m_report;
     QAudioSink* m_sink = nullptr;
     Mp3Stream* m_stream = nullptr; // owned by m_sink
-    bool m_playing = false;
 };
 
 } // namespace
