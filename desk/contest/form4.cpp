@@ -118,7 +118,6 @@ void Form4::buildControls()
     Label4->setFont(displayFont(kSpeakerFontSize));
     Label4->resize(kSpeakerBox);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->installEventFilter(this);
 
     const auto button = [this](const char* name, ContestButton kind, const QString& tip) {
         auto* b = new QPushButton(this);
@@ -162,7 +161,6 @@ void Form4::buildPanel()
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, 10, 44, 26);
         b->setAlignment(Qt::AlignCenter);
-        b->installEventFilter(this);
         return b;
     };
     Text1 = box("Text1", QStringLiteral("00"), 10);
@@ -214,7 +212,6 @@ void Form4::buildPanel()
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(440, 34, kPanelSize.width() - 450, 192);
     List1->addItems(instructionLines());
-    List1->viewport()->installEventFilter(this);
 }
 
 void Form4::connectControls()
@@ -229,7 +226,7 @@ void Form4::connectControls()
     connect(Command8, &QPushButton::clicked, this, &Form4::Command8_Click);
     connect(File1, &QListWidget::itemClicked, this, &Form4::File1_Click);
     connect(Timer1, &QTimer::timeout, this, [this] { apply(m_clock.tick(platform::services().clock->tickMs())); });
-    connect(Timer2, &QTimer::timeout, this, [this] { apply(m_clock.poll(findWarningSound(m_programDir))); });
+    connect(Timer2, &QTimer::timeout, this, [this] { apply(m_clock.poll([this] { return findWarningSound(m_programDir); })); });
 
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Hours, t); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Minutes, t); });
@@ -258,8 +255,6 @@ void Form4::connectControls()
 void Form4::Form_Load()
 {
     m_factors = screenFactors(screenSize());
-    Label1->setFont(displayFont(int(m_factors.sx * 150)));
-    Label2->setFont(displayFont(int(m_factors.sx * 75)));
     const QScreen* s = screen();
     QSize size = screenSize();
     if (!m_screenOverride && s)
@@ -271,6 +266,9 @@ void Form4::Form_Load()
     resizeInit();
     fitTitle();
     applyLayout();
+    // One filter on the whole application sees the hot keys wherever the
+    // focus is, and the title, list and entry-box events too; a second one
+    // on those controls would handle each of their events twice.
     qApp->installEventFilter(this);
     m_loaded = true;
 }

@@ -140,7 +140,8 @@ TEST_F(ContestWindow, F1WithThePanelOpenAsksForOkAndTheKeyStillReachesTheBox)
     form->Text2->installEventFilter(&counter);
     press(Qt::Key_F1);
     ASSERT_FALSE(prompts.messages.isEmpty());
-    EXPECT_EQ(prompts.messages.front(), QStringLiteral("请先点击确定！"));
+    // Once each: the open panel, then the empty clock.
+    EXPECT_EQ(prompts.messages, (QStringList { QStringLiteral("请先点击确定！"), QStringLiteral("请输入时间") }));
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(seen, 1);
 }
@@ -225,6 +226,17 @@ TEST_F(ContestWindow, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
 }
 
 // ----- results ------------------------------------------------------------------------
+
+// A click on the list as the user makes it: one question, one file.
+TEST_F(ContestWindow, AClickOnTheListAsksOnceAndSavesOnce)
+{
+    press(Qt::Key_F4);
+    form->Command3_Click();
+    QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|保存结果并清除列表？") });
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("比赛0.txt"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("比赛1.txt"))));
+}
 
 TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
 {
