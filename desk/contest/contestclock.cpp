@@ -303,14 +303,17 @@ void ContestClock::timeUp(ClockUpdate& u)
     u.recentreWindow = true;
 }
 
-ClockUpdate ContestClock::poll(const QString& warningFile)
+ClockUpdate ContestClock::poll(const std::function<QString()>& findWarningFile)
 {
     ClockUpdate u;
     if (!m_pollerOn)
         return u;
     u.player = {{PlayerCommand::Kind::Enable, {}}, {PlayerCommand::Kind::Silence, {}}};
     const bool due = number(m_warningLead) * kPerSecond >= double(m_value);
-    if (due && !warningFile.isEmpty() && !m_countUp && m_tickTimerOn && m_warningSound) {
+    // The folder is listed only once everything else says the sound is due.
+    if (!due || m_countUp || !m_tickTimerOn || !m_warningSound)
+        return u;
+    if (const QString warningFile = findWarningFile(); !warningFile.isEmpty()) {
         u.player.push_back({PlayerCommand::Kind::Play, warningFile});
         u.pollerOn = m_pollerOn = false;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,9 +112,14 @@ public:
     // Timer1. Ignored while the tick timer is off. A tick that leaves the
     // value unchanged returns an empty update.
     ClockUpdate tick(qint64 tickMs);
-    // Timer2. warningFile: the warning sound's path, empty when missing
-    // (see findWarningSound). Ignored while the poller is off.
-    ClockUpdate poll(const QString& warningFile);
+    // Timer2, every millisecond. findWarningFile gives the warning sound's
+    // path, empty when missing (see findWarningSound); it is asked only when
+    // the sound is due. Ignored while the poller is off.
+    ClockUpdate poll(const std::function<QString()>& findWarningFile);
+    ClockUpdate poll(const QString& warningFile)
+    {
+        return poll([&warningFile] { return warningFile; });
+    }
 
     // --- key filters (each typed character; keys without text never come) ---
     // contentBefore: the box's text before the key. Control characters such

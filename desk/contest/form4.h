@@ -4,6 +4,7 @@
 #include "desk/contest/contestkeys.h"
 #include "desk/contest/contestlayout.h"
 #include "desk/contest/contestsurface.h"
+#include "desk/widget/windowdrag.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -95,14 +96,11 @@ public:
     int printCursor() const { return m_printCursor; } // Text4
     int fileCounter() const { return m_fileCounter; } // jieguo
     const PrintedSurface& surface() const { return m_surface; }
-    const ContestClock& clock() const { return m_clock; }
     QColor backgroundColour() const { return m_background; }
     bool layered() const { return m_layered; }
     bool seeThrough() const;
     bool hasBackgroundPicture() const { return !m_picture.isNull(); }
     bool isFullScreenMode() const { return m_fullScreen; }
-    ScreenFactors factors() const { return m_factors; }
-    QSize initialSize() const { return m_initial; }
     QStringList results() const;
 
     static const QColor kNormalBackground; // RGB(208, 233, 248)
@@ -197,6 +195,7 @@ private:
     bool m_unloaded = false;
     int m_hoverButton = 0;
     int m_pressedButton = 0;
+    desk::WindowDrag m_drag{*this}; // by the title band
 };
 
 } // namespace tamsel::contest

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QWindow>
 
 namespace tamsel::contest {
 namespace {
@@ -168,14 +167,18 @@ void Form4::mousePressEvent(QMouseEvent* event)
         update(QRect(width() - 80, 0, 80, 24));
         return;
     }
-    if (at.y() < kDragBand && windowHandle())
-        windowHandle()->startSystemMove();
+    if (at.y() < kDragBand)
+        m_drag.begin(event->globalPosition());
 }
 
 void Form4::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_fullScreen)
         return QWidget::mouseMoveEvent(event);
+    if (m_drag.byHand()) {
+        m_drag.follow(event->globalPosition());
+        return;
+    }
     const int over = frameButtonAt(event->position().toPoint());
     if (over != m_hoverButton) {
         m_hoverButton = over;
@@ -185,6 +188,7 @@ void Form4::mouseMoveEvent(QMouseEvent* event)
 
 void Form4::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_drag.end();
     const int pressed = m_pressedButton;
     m_pressedButton = 0;
     if (m_fullScreen || event->button() != Qt::LeftButton || !pressed)
