@@ -1,5 +1,6 @@
 #include "desk/calendar/calendarparts.h"
 
+#include "desk/calendar/calendarnav.h"
 #include "desk/widget/twips.h"
 
 #include <QKeyEvent>
@@ -56,19 +57,19 @@ void CalendarGrid::keyPressEvent(QKeyEvent* event)
     int code = 0;
     switch (event->key()) {
     case Qt::Key_PageUp:
-        code = 33;
+        code = kKeyPageUp;
         break;
     case Qt::Key_Left:
-        code = 37;
+        code = kKeyLeft;
         break;
     case Qt::Key_Up:
-        code = 38;
+        code = kKeyUp;
         break;
     case Qt::Key_Right:
-        code = 39;
+        code = kKeyRight;
         break;
     case Qt::Key_Down:
-        code = 40;
+        code = kKeyDown;
         break;
     default:
         break; // any other key only redraws

@@ -163,8 +163,8 @@ void frmMain::Form_Load()
 void frmMain::takeDeskSettings()
 {
     const DeskSettings& s = m_host.deskSettings();
-    if (!s.textColour.isEmpty())
-        m_headingColour = fromStoredColour(text::leadingInteger(s.textColour));
+    if (const auto colour = storedColourFromText(s.textColour))
+        m_headingColour = fromStoredColour(*colour);
     const double size = drawableFontSize(s.calendarFontSize);
     m_headingFont = opacityIsFull() ? namedFont(s.calendarFontName, size + 4, true)
                                     : namedFont(QStringLiteral("黑体"), 15, true);
@@ -465,8 +465,7 @@ void frmMain::picMain_MouseDown(QPointF at)
 
 void frmMain::Label2_Click()
 {
-    Command1CG();
-    m_host.calendarPlaced();
+    Command1CG(); // places the companion itself
 }
 
 void frmMain::setHeight(int h)
@@ -506,8 +505,8 @@ void frmMain::Command1CG(const QRect& area)
 
 void frmMain::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (m_drag.byHand()) {
+        m_drag.follow(event->globalPosition()); // moveEvent places the companion
         return;
     }
     m_host.trayReAddCheck();
@@ -532,13 +531,14 @@ void frmMain::mouseMoveEvent(QMouseEvent* event)
         picToolbar->hide();
         Label2->hide();
     }
-    m_host.calendarPlaced();
+    // Rolling up and down places the companion through setHeight; a bare
+    // hover changes nothing.
 }
 
 void frmMain::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        startWindowMove(event->position().toPoint());
+        m_drag.begin(event->globalPosition());
 }
 
 void frmMain::contextMenuEvent(QContextMenuEvent* event)
@@ -548,17 +548,8 @@ void frmMain::contextMenuEvent(QContextMenuEvent* event)
 
 void frmMain::mouseReleaseEvent(QMouseEvent*)
 {
-    m_dragging = false;
+    m_drag.end();
     m_host.calendarPlaced();
-}
-
-void frmMain::startWindowMove(QPoint grabbedAt)
-{
-    // The platform's own move when it has one; else follow the pointer.
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = grabbedAt;
 }
 
 } // namespace tamsel::desk

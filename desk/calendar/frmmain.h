@@ -2,6 +2,7 @@
 
 #include "desk/calendar/calendarnav.h"
 #include "desk/calendar/monthview.h"
+#include "desk/widget/windowdrag.h"
 
 #include <QColor>
 #include <QFont>
@@ -73,8 +74,6 @@ public:
     bool fontsListed() const { return m_fontsListed; }
     bool enlarged() const { return m_enlarged; }
     bool rolledUp() const { return height() == kRolledUpHeight; }
-    double cellWidth() const { return m_layout.cellWidth; }
-    double cellHeight() const { return m_layout.cellHeight; }
     double gridTop() const { return m_layout.gridTop; }
     const MonthLayout& monthLayout() const { return m_layout; }
     SurfaceScale scale() const { return m_scale; }
@@ -113,7 +112,6 @@ private:
     void showDay(ShownDay day);
     void setHeight(int height);
     void applyShape();
-    void startWindowMove(QPoint grabbedAt);
     QDate today() const;
     bool opacityIsFull() const;
     void message(const QString& text);
@@ -150,8 +148,7 @@ private:
     QSize m_laidOut;
 
     // The drag when the platform has no interactive move.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
+    WindowDrag m_drag{*this};
 
     std::function<void(const QString&)> m_messageBox;
 };
