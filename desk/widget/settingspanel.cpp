@@ -181,7 +181,8 @@ void SettingsPanel::showSettings(const QString& defaultPictureFolder)
     }
     Combo2->setChosen(s.fontName);
 
-    const qint64 stored = s.textColour.isEmpty() ? kDefaultTextColour : text::leadingInteger(s.textColour);
+    // As the widget reads it: text that is no colour shows the design colour.
+    const qint64 stored = storedColourFromText(s.textColour).value_or(kDefaultTextColour);
     const auto value = scrollForTextColour(stored);
     {
         const QSignalBlocker block(FlatScrollBar1);
