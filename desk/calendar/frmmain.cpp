@@ -6,6 +6,7 @@
 #include "desk/calendar/calendarpaint.h"
 #include "desk/calendar/calendarparts.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/opacityrule.h"
 #include "desk/widget/storedcolour.h"
 #include "desk/widget/twips.h"
 
@@ -129,7 +130,7 @@ QDate frmMain::today() const
 
 bool frmMain::opacityIsFull() const
 {
-    return m_host.deskSettings().opacityNumber() == 100;
+    return opacityRule(m_host.deskSettings().opacity, false).full;
 }
 
 void frmMain::Form_Load()

@@ -28,9 +28,6 @@ struct DeskHooks {
     std::function<void(bool schedulePanel)> showPanel;
     // The cycle reminder's red alert is on for today.
     std::function<bool()> cycleAlertActive;
-    // The calendar window carries the background picture itself (an empty
-    // picture takes it away again).
-    std::function<void(const QPixmap&)> setCalendarPicture;
     // The cycle reminder's background follows a newly chosen picture.
     std::function<void(const QPixmap&)> setCyclePicture;
     // The pointer moved over the widget (the tray icon may need putting back).

@@ -63,11 +63,6 @@ bool writeEntry(SettingsStore& store, const StoreEntry& e, const QString& value)
 
 } // namespace
 
-double DeskSettings::opacityNumber() const
-{
-    return text::leadingNumber(opacity);
-}
-
 void applyMsetLines(DeskSettings& s, const QStringList& lines)
 {
     for (int n = 1; n <= kMsetLineCount; ++n) {

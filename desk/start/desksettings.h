@@ -45,9 +45,6 @@ struct DeskSettings {
     QString opacity = QStringLiteral("70");
     int timedShutdown = 0;
     QString shutdownTime = QStringLiteral("00:00:00");
-
-    // The whole percentage the opacity text starts with.
-    double opacityNumber() const;
 };
 
 inline constexpr int kMsetLineCount = 14;

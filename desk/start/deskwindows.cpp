@@ -71,8 +71,7 @@ DeskHooks DeskWindows::makeHooks()
 }
 
 // What the widget's hover, settings panel and close button reach in the
-// other windows. The calendar takes the background picture once it plugs in
-// here; until then that step is skipped.
+// other windows.
 void DeskWindows::addSettingsPanelHooks(DeskHooks& hooks)
 {
     hooks.cycleAlertActive = [this] { return cycleData().alertActive(platform::services().clock->now().date()); };

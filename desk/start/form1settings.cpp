@@ -119,16 +119,13 @@ void Form1::Combo1_Change()
     const OpacityEffect e = opacityRule(m_settings.opacity, m_settings.restoreBackground == 1);
     if (e.setsAlpha)
         m_form2->setAlpha(e.alpha);
-    if (e.full) {
+    if (e.full)
         m_ownPicture = m_form2->picture();
-        if (m_hooks.setCalendarPicture)
-            m_hooks.setCalendarPicture(m_form2->picture());
-    } else {
-        if (e.widgetLosesPicture)
-            m_ownPicture = QPixmap();
-        if (m_hooks.setCalendarPicture)
-            m_hooks.setCalendarPicture(QPixmap());
-    }
+    else if (e.widgetLosesPicture)
+        m_ownPicture = QPixmap();
+    // The calendar takes its picture and heading font from the same rule.
+    if (m_hooks.applyCalendarSettings)
+        m_hooks.applyCalendarSettings(m_settings);
     update();
 }
 
