@@ -13,7 +13,7 @@ namespace {
 QByteArray readWhole(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? text::readCapped(file) : QByteArray();
 }
 
 } // namespace
