@@ -2,7 +2,7 @@
 
 #include "desk/cycle/cycledata.h"
 #include "desk/calendar/calendarhost.h"
-#include "desk/cycle/traycommands.h"
+#include "desk/start/traycommands.h"
 #include "desk/start/deskhooks.h"
 
 #include <QObject>

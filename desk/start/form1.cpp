@@ -11,6 +11,7 @@
 #include "desk/start/countdown.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/start/settingsactions.h"
+#include "desk/start/traycommands.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/settingspanel.h"
@@ -65,11 +66,11 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     m_timer1.setInterval(kTickMs);
     m_timer1.setTimerType(Qt::CoarseTimer);
     connect(&m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    // Pointer moves put the tray icon back when the desktop lost it.
+    // Pointer moves put the tray icon back when the desktop lost it, and
+    // drive the hover hints and caption buttons.
     setMouseTracking(true);
     m_follow = new CompanionFollow(*m_form2, [this] { return m_settings.windowMode == kWindowModeNormal; }, this);
     m_follow->setFront(this);
-    setMouseTracking(true); // hover hints and caption buttons
     connectCompanion();
 }
 
@@ -143,7 +144,7 @@ void Form1::Form_Load()
         if (m_hooks.showCalendar)
             m_hooks.showCalendar(false);
         if (m_hooks.setFirstMenuCaption)
-            m_hooks.setFirstMenuCaption(QStringLiteral("日历"));
+            m_hooks.setFirstMenuCaption(kCaptionCalendar);
         m_form2->show();
         show();
         m_timer1.start();
@@ -156,7 +157,7 @@ void Form1::Form_Load()
         // The settings panel was up when the program last ended: come back
         // in normal mode, saving that first, and start over.
         if (m_hooks.setFirstMenuCaption)
-            m_hooks.setFirstMenuCaption(QStringLiteral("日历"));
+            m_hooks.setFirstMenuCaption(kCaptionCalendar);
         m_settings.windowMode = kWindowModeNormal;
         m_settings.calendarMode = 0;
         Form_unLoad();
@@ -167,7 +168,7 @@ void Form1::Form_Load()
 
     if (m_settings.calendarMode == 1) {
         if (m_hooks.setFirstMenuCaption)
-            m_hooks.setFirstMenuCaption(QStringLiteral("计时器"));
+            m_hooks.setFirstMenuCaption(kCaptionTimer);
         hide();
         if (m_hooks.showCalendar)
             m_hooks.showCalendar(true);
@@ -194,6 +195,7 @@ void Form1::Form_Load()
 void Form1::finishLoadAfterFirstFrame()
 {
     exportMedia({MediaId::Song, MediaId::Summary, MediaId::WarningSound});
+    exportHelpPage(m_programDir);
     // Starting the song loads the sound libraries, the slowest step of all.
     platform::MusicPlayer& music = *platform::services().music;
     if (m_settings.mute == 0) {
@@ -256,7 +258,6 @@ void Form1::exportMedia(std::initializer_list<MediaId> ids)
             continue;
         ExportResource(int(id), QStringLiteral("custom"), path);
     }
-    exportHelpPage(m_programDir);
 }
 
 void Form1::addTrayIcon()
@@ -292,7 +293,7 @@ void Form1::applyOwnPicture()
     // The widget shows a picture of its own at full opacity, and always
     // when the built-in background is restored (it then keeps its design
     // picture); otherwise the desktop shows through around the text.
-    const bool own = m_settings.restoreBackground == 1 || m_settings.opacityNumber() == 100;
+    const bool own = m_settings.restoreBackground == 1 || opacityRule(m_settings.opacity, false).full;
     m_ownPicture = own ? m_form2->picture() : QPixmap();
     update();
 }

@@ -62,8 +62,6 @@ public:
     void enterSettingsMode(bool schedulePanel);
     // The schedule panel (true) or the settings panel (false) below the title bar.
     void showPanel(bool schedule);
-    // The decoded background picture the companion and the panels share.
-    BackgroundPicture& background() { return m_background; }
     const QString& programDir() const { return m_programDir; }
     // The frame skin: the built-in one or the user's border picture.
     const QImage& frameSkin() const { return m_image3; }

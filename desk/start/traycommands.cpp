@@ -1,14 +1,16 @@
-#include "desk/cycle/traycommands.h"
+#include "desk/start/traycommands.h"
+
+#include "common/platform/tray.h"
 
 namespace tamsel {
 
 TrayAction trayActionFor(int code)
 {
     switch (code) {
-    case 512: return TrayAction::ConfirmIcon;
-    case 513: return TrayAction::LeftDown;
-    case 515: return TrayAction::HideAll;
-    case 516: return TrayAction::PopupMenu;
+    case platform::Tray::MouseMove: return TrayAction::ConfirmIcon;
+    case platform::Tray::LeftDown: return TrayAction::LeftDown;
+    case platform::Tray::LeftDoubleClick: return TrayAction::HideAll;
+    case platform::Tray::RightDown: return TrayAction::PopupMenu;
     default: return TrayAction::None;
     }
 }

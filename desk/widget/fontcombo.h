@@ -17,8 +17,6 @@ public:
 
     // The chosen face (kept in the list even when it is not installed).
     void setChosen(const QString& face);
-    bool filled() const { return m_filled; }
-    bool filling() const { return m_fill.running(); }
     // Starts filling if it has not been filled yet.
     void fill();
     void finishFill() { m_fill.finish(); }

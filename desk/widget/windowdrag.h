@@ -20,7 +20,6 @@ public:
     bool follow(QPointF globalPos);
     void end();
 
-    bool active() const { return m_active; }
     bool byHand() const { return m_active && !m_system; }
 
 private:

@@ -2,7 +2,7 @@
 
 #include "common/store/settingsstore.h"
 #include "desk/contest/form4.h"
-#include "desk/cycle/traycommands.h"
+#include "desk/start/traycommands.h"
 #include "desk/start/deskwindows.h"
 #include "desk/start/form1.h"
 #include "desk/widget/widgetface.h"

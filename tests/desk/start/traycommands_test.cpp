@@ -1,4 +1,4 @@
-#include "desk/cycle/traycommands.h"
+#include "desk/start/traycommands.h"
 
 #include <gtest/gtest.h>
 
