@@ -496,7 +496,6 @@ void ServerForm::udpsk_DataArrival()
     (*sock)[0].close();
     if (r->listenPort)
         (*sock)[0].listen(*r->listenPort);
-    showAcceptPause((*sock)[0].acceptPaused());
     udpsk->sendTo(judgeAddress, *answerPort, r->answer);
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <limits>
 #include <map>
 
@@ -64,6 +65,7 @@ TcpLink::TcpLink(QObject* parent)
 
 TcpLink::~TcpLink()
 {
+    m_acceptPaused = false; // no signal to a view that may be going too
     close();
 }
 
@@ -252,7 +254,8 @@ QString TcpLink::readText()
 
 void TcpLink::close()
 {
-    m_acceptPaused = false;
+    if (std::exchange(m_acceptPaused, false))
+        emit acceptPausedChanged(false);
     if (m_server) {
         QTcpServer* server = m_server;
         m_server = nullptr;
