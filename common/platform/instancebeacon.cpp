@@ -1,5 +1,7 @@
 #include "common/platform/instancebeacon.h"
 
+#include "common/platform/singleinstance.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -14,8 +16,10 @@ constexpr char kKnock[] = "show\n";
 
 InstanceBeacon::InstanceBeacon(const QString& name, QObject* parent)
     : QObject(parent)
-    // One socket per user: another user's instance is not ours to wake.
-    , m_name(name + QStringLiteral("-%1").arg(getuid()))
+    // One socket per user, in the user's own runtime folder: another user
+    // can neither take the name first nor be woken (the uid also keeps the
+    // shared temporary folder apart).
+    , m_name(runtimeFolder() + QStringLiteral("/%1-%2.sock").arg(name).arg(getuid()))
 {
 }
 

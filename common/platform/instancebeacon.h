@@ -17,6 +17,8 @@ public:
     bool listen();
     // A later start: tell the running instance; true when it answered.
     bool knock(int timeoutMs = 1000) const;
+    // The socket's path.
+    const QString& address() const { return m_name; }
 
 signals:
     void knocked();

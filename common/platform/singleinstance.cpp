@@ -5,12 +5,19 @@
 
 namespace tamsel::platform {
 
+QString runtimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 SingleInstance::SingleInstance(const QString& name, QString folder)
 {
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+        folder = runtimeFolder();
     QDir().mkpath(folder);
     m_lock = std::make_unique<QLockFile>(folder + u'/' + name + QStringLiteral(".lock"));
     // A lock left by a crashed run is detected as stale and taken over.

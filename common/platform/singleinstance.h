@@ -7,6 +7,10 @@
 
 namespace tamsel::platform {
 
+// The user's own runtime folder (created if missing), or the temporary
+// folder where the session has none.
+QString runtimeFolder();
+
 // Held for the life of the program; a second holder of the same name fails.
 class SingleInstance {
 public:

@@ -4,7 +4,6 @@
 #include <QLocalSocket>
 #include <QUuid>
 
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 using tamsel::platform::InstanceBeacon;
@@ -43,7 +42,7 @@ TEST(InstanceBeacon, NobodyListeningAndStrangersAreNotKnocks)
     QObject::connect(&running, &InstanceBeacon::knocked, [&knocks] { ++knocks; });
     // Some other bytes on the socket do not bring anything forward.
     QLocalSocket stranger;
-    stranger.connectToServer(name + QStringLiteral("-%1").arg(getuid()));
+    stranger.connectToServer(running.address());
     ASSERT_TRUE(stranger.waitForConnected(2000));
     stranger.write("hello\n");
     stranger.waitForBytesWritten(2000);
