@@ -50,7 +50,7 @@ MusicEngine* QtMusicPlayer::engine()
         // Beside the program, in an installed copy's lib/tamsel, else where
         // the build put it.
         const QString programDir = QCoreApplication::applicationDirPath();
-        for (const QString& dir : {programDir, programDir + QStringLiteral("/../lib/tamsel"),
+        for (const QString& dir : {programDir, programDir + QStringLiteral("/../" TAMSEL_MUSIC_INSTALL_DIR),
                                    QStringLiteral(TAMSEL_MUSIC_MODULE_DIR)}) {
             m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kMusicModuleName)));
             if (m_module.load())
