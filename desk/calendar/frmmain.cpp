@@ -7,6 +7,7 @@
 #include "desk/calendar/calendarparts.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/opacityrule.h"
+#include "desk/widget/roundedmask.h"
 #include "desk/widget/storedcolour.h"
 #include "desk/widget/twips.h"
 
@@ -18,7 +19,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QWindow>
@@ -259,9 +259,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::applyShape()
 {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, width(), height()), 4.5, 4.5);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    setRoundedMask(*this, 4.5);
 }
 
 void frmMain::Form_Resize()

@@ -6,6 +6,7 @@
 #include "desk/contest/contestresults.h"
 #include "desk/contest/form4.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/roundedmask.h"
 #include "desk/widget/skins.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 namespace tamsel::contest {
@@ -80,9 +80,7 @@ bool Form4::seeThrough() const
 
 void Form4::applyShape()
 {
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, width() + 1, height() + 1), kCornerRadius, kCornerRadius);
-    setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    desk::setRoundedMask(*this, kCornerRadius, 1);
 }
 
 void Form4::wipe()

@@ -18,6 +18,7 @@
 #include "desk/widget/skins.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/opacityrule.h"
+#include "desk/widget/roundedmask.h"
 #include "desk/widget/storedcolour.h"
 #include "desk/widget/widgetface.h"
 
@@ -28,8 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 
 #include <cstdio>
@@ -463,9 +462,7 @@ void Form1::placeTopRight(QWidget& window)
 
 void Form1::applyRoundedShape(QWidget& window)
 {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, window.width() + 1, window.height() + 1), 4.5, 4.5);
-    window.setMask(QRegion(path.toFillPolygon().toPolygon()));
+    setRoundedMask(window, 4.5, 1);
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event)
