@@ -334,11 +334,18 @@ KeyVerdict ContestClock::filterLeadKey(QStringView contentBefore, QChar key)
     return digitVerdict(key);
 }
 
+QString findDataFolder(const QString& programDir)
+{
+    const QDir dir(programDir);
+    const QString data = findNoCase(dir, QStringLiteral("Data"), QDir::Dirs | QDir::NoDotAndDotDot);
+    return data.isEmpty() ? QString() : dir.filePath(data);
+}
+
 QString findWarningSound(const QString& programDir)
 {
-    QDir dir(programDir);
-    const QString data = findNoCase(dir, QStringLiteral("Data"), QDir::Dirs | QDir::NoDotAndDotDot);
-    if (data.isEmpty() || !dir.cd(data))
+    const QString data = findDataFolder(programDir);
+    QDir dir(data);
+    if (data.isEmpty() || !dir.exists())
         return {};
     const QString file = findNoCase(dir, QStringLiteral("2.mp3"), QDir::Files);
     return file.isEmpty() ? QString() : dir.absoluteFilePath(file);

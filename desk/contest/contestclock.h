@@ -181,6 +181,9 @@ private:
     std::optional<std::int32_t> m_shownByTick;
 };
 
+// The Data folder under the program directory, its name matched without
+// regard to case; empty when there is none.
+QString findDataFolder(const QString& programDir);
 // The warning sound Data\2.mp3 under the program directory, names matched
 // without regard to case; empty when there is none.
 QString findWarningSound(const QString& programDir);

@@ -6,6 +6,7 @@
 #include "desk/contest/contestresults.h"
 #include "desk/contest/form4.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/picturechooser.h"
 #include "desk/widget/roundedmask.h"
 #include "desk/widget/skins.h"
 
@@ -209,20 +210,15 @@ void Form4::mouseReleaseEvent(QMouseEvent* event)
 
 QString Form4::dataFolder() const
 {
-    const QDir dir(m_programDir);
-    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return dir.filePath(QStringLiteral("Data"));
+    const QString found = findDataFolder(m_programDir);
+    return found.isEmpty() ? QDir(m_programDir).filePath(QStringLiteral("Data")) : found;
 }
 
 void Form4::fillPictureList()
 {
     File1->clear();
-    const QStringList patterns { QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.jpeg"),
-        QStringLiteral("*.png"), QStringLiteral("*.jpg") };
     // Without QDir::CaseSensitive the patterns match any case.
-    File1->addItems(QDir(dataFolder()).entryList(patterns, QDir::Files, QDir::Name));
+    File1->addItems(QDir(dataFolder()).entryList(desk::PictureChooser::patterns(), QDir::Files, QDir::Name));
 }
 
 void Form4::File1_Click()
