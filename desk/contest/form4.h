@@ -7,11 +7,13 @@
 #include "desk/widget/windowdrag.h"
 
 #include <QColor>
+#include <QRect>
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 class QCheckBox;
@@ -160,6 +162,7 @@ private:
     void fillPictureList();
     void wipe();
     void updateItemsFrom(std::size_t first); // repaints only what was added
+    const QRect& itemBoundsAt(std::size_t i); // where surface item i paints
     void printAt(double x, const QString& text);
     void printStatus(const QString& text) { printAt(18, text); }
     void printLinkStatus(const QString& text) { printAt(10, text); }
@@ -181,6 +184,7 @@ private:
     std::function<std::optional<DeskTextStyle>()> m_deskTextStyle;
     std::optional<QSize> m_screenOverride;
     PrintedSurface m_surface;
+    std::vector<QRect> m_itemBounds; // of the surface's items, measured once
     ScreenFactors m_factors;
     QSize m_initial;
     QColor m_background;

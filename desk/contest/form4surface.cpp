@@ -65,12 +65,20 @@ QRect itemBounds(const SurfaceItem& item)
 
 } // namespace
 
+const QRect& Form4::itemBoundsAt(std::size_t i)
+{
+    // The surface only grows until it is wiped, so bounds once measured hold.
+    const auto& items = m_surface.items();
+    while (m_itemBounds.size() <= i)
+        m_itemBounds.push_back(itemBounds(items[m_itemBounds.size()]));
+    return m_itemBounds[i];
+}
+
 void Form4::updateItemsFrom(std::size_t first)
 {
     QRegion region;
-    const auto& items = m_surface.items();
-    for (std::size_t i = first; i < items.size(); ++i)
-        region += itemBounds(items[i]);
+    for (std::size_t i = first; i < m_surface.items().size(); ++i)
+        region += itemBoundsAt(i);
     update(region);
 }
 
@@ -87,6 +95,7 @@ void Form4::applyShape()
 void Form4::wipe()
 {
     m_surface.wipe();
+    m_itemBounds.clear();
     update();
 }
 
@@ -111,9 +120,11 @@ void Form4::paintEvent(QPaintEvent* event)
     if (!m_picture.isNull())
         p.drawPixmap(rect(), m_picture);
     const QRect dirty = event->rect();
-    for (const SurfaceItem& item : m_surface.items()) {
-        if (!itemBounds(item).intersects(dirty))
+    const auto& items = m_surface.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!itemBoundsAt(i).intersects(dirty))
             continue;
+        const SurfaceItem& item = items[i];
         if (item.kind == SurfaceItem::Kind::Ellipse) {
             p.setPen(Qt::black);
             p.setBrush(QColor::fromRgb(item.rgb));
