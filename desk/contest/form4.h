@@ -7,14 +7,14 @@
 #include "desk/widget/windowdrag.h"
 
 #include <QColor>
-#include <QRect>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
