@@ -1,6 +1,7 @@
 // MP3 files decoded to 16-bit PCM as the sound output pulls them.
 
 #include "common/platform/mp3stream.h"
+#include "tests/support/filebytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 namespace {
 
 using tamsel::platform::Mp3Stream;
+using tamsel::test::fileBytes;
 
 struct Decoded {
     qint64 bytes = 0;
@@ -44,12 +46,6 @@ double seconds(const Mp3Stream& stream, qint64 bytes)
     return double(bytes) / (2.0 * stream.channelCount() * stream.sampleRate());
 }
 
-QByteArray fileBytes(const char* path)
-{
-    QFile f(QString::fromUtf8(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(Mp3Stream, DecodesBothBuiltInSoundsToTheirEnd)
@@ -74,7 +70,7 @@ TEST(Mp3Stream, DecodesBothBuiltInSoundsToTheirEnd)
 // A file cut short (a copy that stopped half way) plays what it has.
 TEST(Mp3Stream, FileCutShortPlaysItsHeadAndEnds)
 {
-    const QByteArray song = fileBytes(TAMSEL_TEST_SONG);
+    const QByteArray song = fileBytes(QString::fromUtf8(TAMSEL_TEST_SONG));
     ASSERT_FALSE(song.isEmpty());
     QTemporaryDir dir;
     const QString cut = dir.filePath(QStringLiteral("cut.mp3"));
@@ -105,7 +101,7 @@ TEST(Mp3Stream, RefusesWhatIsNoMp3)
     const QString cases[] = {
         write("empty.mp3", QByteArray()),
         write("text.mp3", QByteArray("2013/9/9\r\n 0 \r\n").repeated(2000)),
-        write("picture.mp3", fileBytes(TAMSEL_TEST_PICTURE)),
+        write("picture.mp3", fileBytes(QString::fromUtf8(TAMSEL_TEST_PICTURE))),
         dir.filePath(QStringLiteral("missing.mp3")),
     };
     for (const QString& path : cases) {

@@ -1,6 +1,7 @@
 #include "common/text/gbk.h"
 #include "desk/contest/contestresults.h"
 #include "desk/contest/contestsurface.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,12 @@
 #include <ostream>
 #include <unistd.h>
 
+using tamsel::test::fileBytes;
+
 using namespace tamsel::contest;
 using tamsel::text::toGbk;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {

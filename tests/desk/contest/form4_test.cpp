@@ -3,6 +3,7 @@
 #include "desk/contest/contestresults.h"
 #include "tests/desk/contest/form4fixture.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/filebytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,12 +24,6 @@ using contest::SurfaceItem;
 using link::ContestLink;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -1,4 +1,5 @@
 #include "desk/media/helppage.h"
+#include "tests/support/filebytes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,22 +10,18 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-namespace {
+using tamsel::test::fileBytes;
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 QByteArray committedPage()
 {
-    return readAll(QDir(QStringLiteral(TAMSEL_MEDIA_DIR)).filePath(tamsel::kHelpPageFileName));
+    return fileBytes(QDir(QStringLiteral(TAMSEL_MEDIA_DIR)).filePath(tamsel::kHelpPageFileName));
 }
 
 QString embeddedPageText()
 {
-    const QByteArray bytes = readAll(tamsel::helpPageResourcePath());
+    const QByteArray bytes = fileBytes(tamsel::helpPageResourcePath());
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     return utf8.hasError() ? QString() : text;
@@ -40,7 +37,7 @@ TEST_F(HelpPageTest, ExportWritesTheCommittedPage)
 {
     ASSERT_FALSE(committedPage().isEmpty());
     ASSERT_TRUE(tamsel::exportHelpPage(dir_.path()));
-    EXPECT_EQ(readAll(dir_.filePath(tamsel::kHelpPageFileName)), committedPage());
+    EXPECT_EQ(fileBytes(dir_.filePath(tamsel::kHelpPageFileName)), committedPage());
 }
 
 TEST_F(HelpPageTest, ExportReplacesAnOutdatedPageAndKeepsACurrentOne)
@@ -52,7 +49,7 @@ TEST_F(HelpPageTest, ExportReplacesAnOutdatedPageAndKeepsACurrentOne)
         old.write(QByteArray(committedPage().size() + 100, 'x'));
     }
     ASSERT_TRUE(tamsel::exportHelpPage(dir_.path()));
-    EXPECT_EQ(readAll(path), committedPage());
+    EXPECT_EQ(fileBytes(path), committedPage());
 
     // Already current: the file is left as it is.
     const QDateTime past(QDate(2001, 2, 3), QTime(4, 5, 6));
@@ -63,7 +60,7 @@ TEST_F(HelpPageTest, ExportReplacesAnOutdatedPageAndKeepsACurrentOne)
     }
     EXPECT_TRUE(tamsel::exportHelpPage(dir_.path()));
     EXPECT_EQ(QFileInfo(path).lastModified(), past);
-    EXPECT_EQ(readAll(path), committedPage());
+    EXPECT_EQ(fileBytes(path), committedPage());
 }
 
 TEST_F(HelpPageTest, ExportFailsWithoutAFolder)

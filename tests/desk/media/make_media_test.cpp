@@ -1,4 +1,5 @@
 #include "desk/media/mediaresource.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+using tamsel::test::fileBytes;
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // The committed media must be what make-media makes: anyone can regenerate them,
 // and a change to the generator that is not committed with its output is caught.
@@ -32,8 +29,8 @@ TEST(MakeMedia, ReproducesEveryCommittedFileByteForByte)
 
     for (tamsel::MediaId id : tamsel::kMediaIds) {
         const QString name = QFileInfo(tamsel::mediaEntry(static_cast<int>(id))->fileName).fileName();
-        const QByteArray committed = readAll(media.filePath(name));
-        const QByteArray made = readAll(QDir(out.path()).filePath(name));
+        const QByteArray committed = fileBytes(media.filePath(name));
+        const QByteArray made = fileBytes(QDir(out.path()).filePath(name));
         ASSERT_FALSE(committed.isEmpty()) << name.toStdString();
         EXPECT_TRUE(made == committed) << name.toStdString() << ": made " << made.size() << " bytes, committed "
                                        << committed.size();
@@ -47,7 +44,7 @@ TEST(MakeMedia, ReproducesEveryCommittedFileByteForByte)
     EXPECT_FALSE(names.isEmpty());
     EXPECT_EQ(madeIcons.entryList(pngs, QDir::Files, QDir::Name), names);
     for (const QString& name : names)
-        EXPECT_TRUE(readAll(madeIcons.filePath(name)) == readAll(committedIcons.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(fileBytes(madeIcons.filePath(name)) == fileBytes(committedIcons.filePath(name))) << name.toStdString();
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include "common/text/gbk.h"
 #include "tests/desk/media/mp3probe.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using tamsel::test::fileBytes;
 
 namespace {
 
@@ -16,12 +19,6 @@ using tamsel::MediaId;
 using tamsel::mediaEntry;
 
 const QString kCustom = QStringLiteral("custom");
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The committed file an id is made from: the target's own name in desk/media.
 QString committedPath(int id)
@@ -41,7 +38,7 @@ protected:
     {
         const QString path = dir_.filePath(mediaEntry(id)->fileName);
         EXPECT_TRUE(ExportResource(id, kCustom, path)) << id;
-        return readAll(path);
+        return fileBytes(path);
     }
     QTemporaryDir dir_;
 };
@@ -84,7 +81,7 @@ class ExportEach : public MediaTest, public ::testing::WithParamInterface<MediaI
 TEST_P(ExportEach, WritesTheCommittedFileByteForByte)
 {
     const int id = static_cast<int>(GetParam());
-    const QByteArray committed = readAll(committedPath(id));
+    const QByteArray committed = fileBytes(committedPath(id));
     ASSERT_FALSE(committed.isEmpty()) << committedPath(id).toStdString();
     EXPECT_EQ(exported(id), committed);
 }
@@ -93,14 +90,14 @@ TEST_P(ExportEach, ReplacesALongerExistingFileWhole)
 {
     const int id = static_cast<int>(GetParam());
     const QString path = dir_.filePath(QStringLiteral("old.bin"));
-    const QByteArray committed = readAll(committedPath(id));
+    const QByteArray committed = fileBytes(committedPath(id));
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(committed.size() + 4096, 'x'));
     }
     ASSERT_TRUE(ExportResource(id, kCustom, path));
-    EXPECT_EQ(readAll(path), committed);
+    EXPECT_EQ(fileBytes(path), committed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, ExportEach, ::testing::ValuesIn(tamsel::kMediaIds));
@@ -141,7 +138,7 @@ TEST_F(MediaTest, UnwritablePathsGiveFalse)
     EXPECT_FALSE(ExportResource(104, kCustom, dir_.filePath(QStringLiteral("missing/说明.txt"))));
     EXPECT_FALSE(ExportResource(103, kCustom, dir_.path())); // a folder
     EXPECT_FALSE(ExportResource(102, kCustom, QString()));
-    EXPECT_EQ(readAll(plain), QByteArray("x"));
+    EXPECT_EQ(fileBytes(plain), QByteArray("x"));
 }
 
 // ------------------------------------------------------------------ kinds and sizes

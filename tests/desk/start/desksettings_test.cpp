@@ -1,22 +1,19 @@
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
 #include "desk/start/desksettings.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using tamsel::test::fileBytes;
+
 using namespace tamsel;
 using namespace tamsel::desk;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
