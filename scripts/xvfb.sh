@@ -1,17 +1,20 @@
 # Sourced by the scripts: starts Xvfb (with a tray host and a compositor when
-# available; XVFB_NO_TRAY=1 leaves the tray host out) on a free display and
+# available; XVFB_NO_TRAY=1 leaves the tray host out) on a display the server
+# picks itself (-displayfd), so two runs never share or kill one server, and
 # stops everything on exit.
 start_virtual_display() {
-  local n=${XVFB_DISPLAY:-99}
-  while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local numfile
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   _xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    [[ -e /tmp/.X11-unix/X$n ]] && break
-    sleep 0.1
+  # The server writes its display number once it accepts connections.
+  for _ in $(seq 100); do
+    [[ -s "$numfile" ]] && break
+    kill -0 "$_xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
+  export DISPLAY=":$(tr -dc 0-9 <"$numfile")"
+  rm -f "$numfile"
   _helpers=()
   if command -v xcompmgr >/dev/null; then xcompmgr >/dev/null 2>&1 & _helpers+=($!); fi
   if [[ -z "${XVFB_NO_TRAY:-}" ]] && command -v trayer >/dev/null; then trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 & _helpers+=($!); fi

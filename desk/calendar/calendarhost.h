@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desk/cycle/cycledata.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 
 #include <QPixmap>
 #include <QPoint>

@@ -3,7 +3,7 @@
 #include "desk/start/backgroundpicture.h"
 #include "desk/start/countdown.h"
 #include "desk/start/deskhooks.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/schedule.h"
 #include "desk/widget/pointerregions.h"
 #include "desk/widget/widgetface.h"

@@ -2,7 +2,7 @@
 
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/deskwindows.h"
 #include "tools/snapshot/snapshot.h"
 

@@ -18,7 +18,7 @@
 #include "procfigures.h"
 
 #include "common/store/settingsstore.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // thousand kills take seconds.
 
 #include "common/store/settingsstore.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/schedule.h"
 #include "tests/desk/start/saveversions.h"
 #include "tests/support/memorydir.h"

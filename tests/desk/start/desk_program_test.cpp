@@ -1,7 +1,7 @@
 // Starts the real tamseldesk program in an empty folder of its own.
 
 #include "common/text/linefile.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "tests/support/eventwait.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/store/settingsstore.h"
 #include "common/text/gbk.h"
 #include "common/text/linefile.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/form1.h"
 #include "desk/start/schedule.h"
 #include "tests/support/fakes.h"

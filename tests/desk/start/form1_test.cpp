@@ -1,6 +1,6 @@
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/form1.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/widget/form2.h"

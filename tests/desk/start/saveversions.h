@@ -3,7 +3,7 @@
 // Two versions of everything the widget saves at unload, of different
 // lengths, so that a torn or mixed file cannot pass for either.
 
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "desk/start/schedule.h"
 
 #include <QDate>

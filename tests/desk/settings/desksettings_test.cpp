@@ -1,6 +1,6 @@
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 #include "tests/support/filebytes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "desk/start/desksettings.h"
+#include "desk/settings/desksettings.h"
 
 #include "common/store/settingsstore.h"
 #include "common/text/datetext.h"
