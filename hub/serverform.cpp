@@ -421,7 +421,7 @@ void ServerForm::Command3_Click()
 {
     QString text = CJTJ->toPlainText();
     // The judges' lines, not a refusal below them.
-    const int judges = std::min(List2->count(), sock->highest());
+    const int judges = std::min(List2->count(), JudgeRoster::kMaxJudges);
     for (int i = 0; i < judges; ++i)
         text += u'\n' + List2->item(i)->text();
     CJTJ->setPlainText(text);

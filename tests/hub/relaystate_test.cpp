@@ -118,11 +118,17 @@ TEST(JudgeRosterAdmits, AReservationNotTakenUpExpiresAndItsHostGetsItBack)
     EXPECT_EQ(roster.expire(JudgeRoster::kWaitMs), std::vector<int>{1});
     EXPECT_EQ(roster.hold(1), JudgeRoster::Hold::Free);
     EXPECT_EQ(roster.hold(2), JudgeRoster::Hold::Waiting);
-    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.3"), 20), 1) << "the lowest free number";
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.3"), 20), 3) << "a number nobody held before another host's";
     roster.connected(2);
     roster.released(2);
-    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.4"), 30), 3);
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.4"), 30), 4);
     EXPECT_EQ(roster.reserve(b, 40), 2) << "a restarted judge gets its number back";
+    EXPECT_EQ(roster.reserve(a, 50), 1);
+    for (int n = 5; n <= JudgeRoster::kMaxJudges; ++n)
+        ASSERT_EQ(roster.reserve(QStringLiteral("10.1.0.%1").arg(n), 60), n);
+    roster.connected(3);
+    roster.released(3);
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.2.0.1"), 70), 3) << "then the lowest free one";
 }
 
 // ----- the judge table ----------------------------------------------------------------

@@ -355,6 +355,7 @@ TEST_F(RelayWindow, OneHostsFloodLocksNoOtherJudgeOut)
 TEST_F(RelayWindow, NonAddressRegistrationsAreIgnored)
 {
     load();
+    const QString shown = relay->Text1->text();
     ASSERT_TRUE(floodDatagrams(6999, 500)); // "0", "1", …
     UdpLink probe;
     ASSERT_TRUE(probe.bind(0, kLoop));
@@ -362,7 +363,7 @@ TEST_F(RelayWindow, NonAddressRegistrationsAreIgnored)
         ASSERT_TRUE(probe.sendTo(kLoopback, 6999, QString::fromUtf8(junk)));
     settle(200);
     EXPECT_EQ(relay->relay().registrations(), 0);
-    EXPECT_EQ(relay->Text1->text(), QStringLiteral("192.168.0.1"));
+    EXPECT_EQ(relay->Text1->text(), shown);
     EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
 }
 
@@ -446,7 +447,7 @@ TEST_F(RelayWindow, JudgeTableFollowsEachJudgeAndDropsTheOneChosen)
     EXPECT_EQ(cell(*relay, 2, 6), QStringLiteral("2"));
     judges[2]->tcp.send(QStringLiteral("3号评委：95"));
     ASSERT_TRUE(waitFor([&] { return judges[2]->reads.size() >= 3; }));
-    EXPECT_TRUE(cell(*relay, 3, 3).endsWith(QStringLiteral(" 3号评委：95"))) << cell(*relay, 3, 3);
+    EXPECT_TRUE(cell(*relay, 3, 3).endsWith(QStringLiteral(" 3号评委：95"))) << cell(*relay, 3, 3).toStdString();
     EXPECT_EQ(cell(*relay, 1, 4), QString());
 
     // The operator drops judge 2 only.

@@ -9,6 +9,7 @@
 #include "tests/support/filebytes.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QUrl>
 

@@ -35,8 +35,9 @@ TEST(ResultsCsv, ReadsBackAsASpreadsheetWouldWithBomAndCrLf)
     const QByteArray bytes = resultsCsvBytes(contestRows());
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));
-    // Rows end in CR LF; the one bare line break is inside 王五's quoted name.
-    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n")) + 1);
+    // Rows end in CR LF; the bare line breaks are those of 王五's quoted
+    // name (选手 and 原文).
+    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n")) + 2);
     const std::vector<QStringList> rows = readCsv(text);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (QStringList{QStringLiteral("序号"), QStringLiteral("选手"), QStringLiteral("用时"),
