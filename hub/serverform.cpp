@@ -497,6 +497,7 @@ void ServerForm::TimDPM_Timer()
         return;
     }
     DPMsock->close();
+    m_screenGreeted = false;
     // A local port that cannot be taken just makes this attempt fail.
     DPMsock->connectTo(*address, ContestLink::kBigScreenPort, ContestLink::relayDialPort(m_dialAttempts));
     state_lab->setText(QStringLiteral("大屏幕正在连接..."));
@@ -519,9 +520,10 @@ void ServerForm::Timer3_Timer()
         Timer3->stop();
         return;
     }
-    // Waits at its line while the big screen is away or another message
-    // is still on its way.
-    if (!linked() || !screenIdle())
+    // Waits at its line while the big screen is away or has not greeted
+    // yet (its greeting's answer goes first), or another message is still
+    // on its way.
+    if (!linked() || !m_screenGreeted || !screenIdle())
         return;
     m_screenPacer->send(DPMsock, m_relay.scoreListMessage(), PacedSender::IfDown::Wait);
     m_relay.scoreListAdvance();
@@ -722,11 +724,13 @@ void ServerForm::DPMsock_DataArrival()
     if (DPMsock->read() != ContestLink::toWire(ContestLink::linkGreeting()))
         return;
     state_lab->setText(QStringLiteral("大屏幕连接成功。"));
+    m_screenGreeted = true;
     toScreen(ContestLink::linkGreeting());
 }
 
 void ServerForm::DPMsock_ConnectionRequest(int requestId)
 {
+    m_screenGreeted = false;
     if (DPMsock->accept(requestId))
         state_lab->setText(QStringLiteral("大屏幕已建立连接了 "));
 }
