@@ -464,9 +464,12 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryText, ::testing::Values(
 TEST_F(CalendarWindow, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
 {
     host.settings.opacity = QStringLiteral("100");
-    host.settings.calendarFontSize = 39;
     host.settings.textColour = QStringLiteral("65280"); // green
     load();
+    QTest::mouseClick(form.Label7, Qt::LeftButton);
+    form.Text1->setText(QStringLiteral("39"));
+    QTest::mouseClick(form.Label7, Qt::LeftButton);
+    ASSERT_EQ(form.headingFont().pointSize(), 43);
     QImage shot(form.size(), QImage::Format_ARGB32_Premultiplied);
     shot.fill(Qt::transparent);
     form.render(&shot);
