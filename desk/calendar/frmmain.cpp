@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QWindow>
 
 namespace tamsel::desk {
 namespace {
@@ -336,11 +335,11 @@ void frmMain::ReDrawCalendar()
 
 const QPixmap& frmMain::windowPicture()
 {
-    // Stretched to the window as the companion behind it stretches it.
-    if (!m_picture.isNull() && m_sizedPicture.size() != size())
-        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (m_picture.isNull())
-        m_sizedPicture = QPixmap();
+        return m_picture;
+    // Stretched to the window as the companion behind it stretches it.
+    if (m_sizedPicture.size() != size())
+        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return m_sizedPicture;
 }
 
