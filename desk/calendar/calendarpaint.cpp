@@ -162,7 +162,8 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
         for (const PlacedText& note : cell.notes) {
             const double room = cell.textRoom.right() - note.at.x();
             const bool whole = small.metrics.tightBoundingRect(note.text).right() <= room;
-            draw(small, whole ? note : PlacedText{small.metrics.elidedText(note.text, Qt::ElideRight, room - 1), note.at});
+            draw(small,
+                 whole ? note : PlacedText{small.metrics.elidedText(note.text, Qt::ElideRight, room - 1), note.at});
         }
     }
 

@@ -329,7 +329,8 @@ void frmMain::ReDrawCalendar()
     r.smallLineHeight = metrics.smallLineHeight;
     r.ink = m_ink.function();
     m_layout = layoutMonth(r);
-    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed));
+    picMain->setPicture(
+        renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed));
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
 }
 

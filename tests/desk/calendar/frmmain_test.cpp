@@ -432,8 +432,9 @@ TEST_P(EveryText, StaysInsideItsCellWithEveryNoteShown)
 {
     host.settings.calendarFontSize = float(GetParam().fontSize);
     host.settings.shadow = GetParam().shadowed ? 1 : 0;
-    for (const QDate month : {QDate(2027, 8, 1), QDate(1992, 6, 1), QDate(2000, 2, 1), QDate(2020, 10, 1), QDate(2017, 7, 1),
-                             QDate(2017, 12, 1)}) {
+    const QDate months[] = {QDate(2027, 8, 1), QDate(1992, 6, 1), QDate(2000, 2, 1),
+                            QDate(2020, 10, 1), QDate(2017, 7, 1), QDate(2017, 12, 1)};
+    for (const QDate month : months) {
         fakes.clock.set(QDateTime(month, QTime(9, 0)));
         form.Form_Load();
         form.showAsFrontWindow();
