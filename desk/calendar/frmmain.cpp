@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QWindow>
 
 namespace tamsel::desk {
 namespace {
@@ -310,8 +309,12 @@ void frmMain::ReDrawCalendar()
     r.cycle = &cycle;
     r.grid = picMain->size();
     // Drawn at the chosen size, or smaller where the cells are too small for it.
-    if (m_ink.font().family() != m_gridFont.family())
-        m_ink = GridInk(m_gridFont);
+    // The desk's shadowed text style gives the grid's texts a light shadow.
+    const bool shadowed = m_host.deskSettings().shadow == 1;
+    if (m_ink.font().family() != m_gridFont.family() || m_ink.shadowed() != shadowed) {
+        m_ink = GridInk(m_gridFont, shadowed);
+        m_fitKey = FitKey();
+    }
     const FitKey key{m_gridFont.family(), m_gridFont.pointSizeF(), picMain->size()};
     if (!(key == m_fitKey)) {
         m_fitKey = key;
@@ -326,17 +329,18 @@ void frmMain::ReDrawCalendar()
     r.smallLineHeight = metrics.smallLineHeight;
     r.ink = m_ink.function();
     m_layout = layoutMonth(r);
-    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos())));
+    picMain->setPicture(
+        renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed));
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
 }
 
 const QPixmap& frmMain::windowPicture()
 {
-    // Stretched to the window as the companion behind it stretches it.
-    if (!m_picture.isNull() && m_sizedPicture.size() != size())
-        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (m_picture.isNull())
-        m_sizedPicture = QPixmap();
+        return m_picture;
+    // Stretched to the window as the companion behind it stretches it.
+    if (m_sizedPicture.size() != size())
+        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return m_sizedPicture;
 }
 
