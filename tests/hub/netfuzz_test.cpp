@@ -73,7 +73,7 @@ struct RoundFigures {
 
 // Sends registration datagrams from `host` until the relay has taken one:
 // the relay reads its datagrams in order, so every datagram sent before has
-// been read (or lost by the system) by then. Each round uses a host of its
+// been read (or lost by the system) by then. Each burst uses a host of its
 // own, so its text is new to the relay's last-registration box.
 bool drainRegistrations(hub::ServerForm& relay, const QHostAddress& host)
 {
@@ -169,17 +169,20 @@ public:
         return true;
     }
 
-    // A burst of datagrams, then, with the listener settled on its port,
-    // `connections` hostile connections to it.
-    RoundFigures round(hub::ServerForm& relay, int connections, const QHostAddress& drainHost)
+    // A burst of datagrams, until the relay has read them all.
+    void burst(hub::ServerForm& relay, const QHostAddress& drainHost)
+    {
+        datagramBurst(kRegistrationsPerRound);
+        if (!drainRegistrations(relay, drainHost))
+            ADD_FAILURE() << "the relay never read the registration after the burst";
+    }
+
+    // With the listener settled on its port, `connections` hostile
+    // connections to it.
+    RoundFigures connections(hub::ServerForm& relay, int connections)
     {
         RoundFigures f;
         f.connections = connections;
-        datagramBurst(kRegistrationsPerRound);
-        if (!drainRegistrations(relay, drainHost)) {
-            ADD_FAILURE() << "the relay never read the registration after the burst";
-            return f;
-        }
         link::TcpLink& listener = (*relay.sock)[0];
         if (listener.state() != link::TcpLink::State::Listening || listener.localPort() > kHighestJudgePort) {
             ADD_FAILURE() << "the relay's judge listener is not open on 7000 + n: port " << listener.localPort();
@@ -198,7 +201,7 @@ public:
         waitFor([&] { return f.reached >= f.connected; }, 30000);
         settle(3500);
         QObject::disconnect(counting);
-        std::printf("round: %d connections, %d made, %d reached the relay\n", f.connections, f.connected, f.reached);
+        std::printf("%d connections, %d made, %d reached the relay\n", f.connections, f.connected, f.reached);
         return f;
     }
 
@@ -220,11 +223,17 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
     Hostile hostile(seed);
     const qint64 residentAtStart = residentBytes();
     // Warm-up: slots, buffers and the allocator's pools reach their size.
-    const RoundFigures warmUp = hostile.round(contest.relay(), 300, QHostAddress(QStringLiteral("127.0.0.3")));
+    hostile.burst(contest.relay(), QHostAddress(QStringLiteral("127.0.0.3")));
+    const RoundFigures warmUp = hostile.connections(contest.relay(), 300);
+    ASSERT_FALSE(HasFailure());
+    // The relay keeps a bounded, expiring reservation (with a listener) per
+    // registering host, so the counts start after the second burst: what
+    // they measure is the thousand connections.
+    hostile.burst(contest.relay(), QHostAddress(QStringLiteral("127.0.0.4")));
     ASSERT_FALSE(HasFailure());
     const int descriptorsBefore = openDescriptors();
     const qint64 residentBefore = residentBytes();
-    const RoundFigures measured = hostile.round(contest.relay(), 1000, QHostAddress(QStringLiteral("127.0.0.4")));
+    const RoundFigures measured = hostile.connections(contest.relay(), 1000);
     ASSERT_FALSE(HasFailure());
     for (const RoundFigures& f : {warmUp, measured}) {
         EXPECT_EQ(f.connected, f.connections) << "hostile connections were refused";
