@@ -31,9 +31,14 @@ start_virtual_display() {
   fi
   trap stop_virtual_display EXIT
   if [[ ${#selections[@]} -gt 0 ]]; then
-    local ready=${TAMSEL_XREADY:-${BUILD_DIR:-$_xvfb_root/build}/tools/xready/tamselxready}
-    if [[ ! -x "$ready" ]]; then
-      echo "xvfb.sh: $ready is not built; build the programs first" >&2
+    # The caller's build folder ($build in the scripts), else the usual ones.
+    local ready="" candidate
+    for candidate in "${TAMSEL_XREADY:-}" "${build:+$build/tools/xready/tamselxready}" \
+        "${BUILD_DIR:+$BUILD_DIR/tools/xready/tamselxready}" "$_xvfb_root/build/tools/xready/tamselxready"; do
+      [[ -n "$candidate" && -x "$candidate" ]] && { ready=$candidate; break; }
+    done
+    if [[ -z "$ready" ]]; then
+      echo "xvfb.sh: tamselxready is not built; build the programs first" >&2
       return 1
     fi
     "$ready" --timeout-ms 20000 "${selections[@]}" || return 1
