@@ -2,6 +2,7 @@
 #include "desk/contest/contestresults.h"
 #include "desk/contest/contestsurface.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/nopermissionoverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <unistd.h>
 
 using tamsel::test::fileBytes;
 
@@ -128,10 +128,12 @@ TEST_F(ResultsFolder, AGapBelowTheCounterIsNotReused)
 
 TEST_F(ResultsFolder, AnUnwritableFolderReportsTheFileAndTheReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const SaveOutcome out = saveResults(dir.path(), 0, { QStringLiteral("a") });
+    SaveOutcome out;
+    {
+        const tamsel::test::NoPermissionOverride obeyPermissions; // root too
+        out = saveResults(dir.path(), 0, { QStringLiteral("a") });
+    }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(out.saved);
     EXPECT_FALSE(out.error.isEmpty());
