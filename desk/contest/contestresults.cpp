@@ -95,4 +95,33 @@ std::optional<QStringList> loadTotals(const QString& dir)
     return totalsLines(*lines);
 }
 
+QByteArray recoveryFileBytes(const QStringList& list)
+{
+    // Every line as it is, an empty first one too: the list comes back whole.
+    return text::joinGbkLines(QStringList { QString::number(list.size()) } + list);
+}
+
+bool writeRecovery(const QString& dataDir, const QStringList& list)
+{
+    if (!QDir().mkpath(dataDir))
+        return false;
+    return text::writeFileAtomically(QDir(dataDir).filePath(kRecoveryFileName), recoveryFileBytes(list));
+}
+
+std::optional<QStringList> readRecovery(const QString& dataDir)
+{
+    const QString path = QDir(dataDir).filePath(kRecoveryFileName);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const auto lines = text::readGbkLines(path);
+    if (!lines)
+        return std::nullopt;
+    return totalsLines(*lines);
+}
+
+void removeRecovery(const QString& dataDir)
+{
+    QFile::remove(QDir(dataDir).filePath(kRecoveryFileName));
+}
+
 } // namespace tamsel::contest

@@ -26,6 +26,7 @@ namespace tamsel::test {
 
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void notify(QWidget*, const QString& text) override { notices << text; }
     bool askYesNo(QWidget*, const QString& text, const QString& title) override
     {
         questions << title + u'|' + text;
@@ -40,7 +41,7 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         answers.pop_front();
         return a;
     }
-    QStringList messages, questions, prompts;
+    QStringList messages, notices, questions, prompts;
     std::deque<std::optional<QString>> answers;
     bool yes = true;
 };
