@@ -546,12 +546,13 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
         // A key is offered to its receiver first and then to each parent:
         // act on it once, where it first lands inside this window.
         QWidget* target = focusWidget() ? focusWidget() : this;
+        // A hidden or disabled control never takes a key, whatever the focus says.
+        const bool unseen = isUnseenControl(watched);
         if (event->type() == QEvent::KeyPress && watched == target && isVisible()) {
             for (HotKey k : hotKeyActions(key->key(), key->modifiers(), hotKeyState()))
                 hotKey(k);
         }
-        // A hidden or disabled control never takes a key, whatever the focus says.
-        if (isUnseenControl(watched)) {
+        if (unseen) {
             if (event->type() == QEvent::KeyPress && QWidget::focusWidget() == watched)
                 setFocus(Qt::OtherFocusReason);
             return true;

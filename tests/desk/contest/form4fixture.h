@@ -37,7 +37,9 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         prompts << prompt;
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> a = answers.front();
+        // Taken by swapping: gcc sees a copied optional as maybe uninitialised.
+        std::optional<QString> a;
+        a.swap(answers.front());
         answers.pop_front();
         return a;
     }
