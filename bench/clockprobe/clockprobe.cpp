@@ -66,10 +66,10 @@ int runContest(QSize screen, bool check)
     form.Command8_Click();
     const qint64 started = tamsel::platform::services().clock->tickMs();
     form.Command1_Click();
+    std::vector<double> ahead;
+    QTimer sample;
     if (check) {
         // Every millisecond: the distance between the count shown and the true one.
-        std::vector<double> ahead;
-        QTimer sample;
         sample.setTimerType(Qt::PreciseTimer);
         QObject::connect(&sample, &QTimer::timeout, [&] {
             const qint64 now = tamsel::platform::services().clock->tickMs();

@@ -264,6 +264,7 @@ void Form4::Form_Load()
     centreOnScreen();
     applyShape();
     apply(m_clock.load());
+    fillHundredths();
     resizeInit();
     fitTitle();
     applyLayout();
@@ -635,12 +636,14 @@ void Form4::hotKey(HotKey key)
         break;
     case HotKey::OpaqueBackground:
         m_background = kNormalBackground;
+        fillHundredths();
         update();
         break;
     case HotKey::SeeThrough:
         m_layered = true;
         m_background = kSeeThroughKey;
         m_picture = QPixmap();
+        fillHundredths();
         update();
         message(QStringLiteral("使用透明背景会取消“系统字体边缘平滑效果”请注销或重启电脑使效果生效。"));
         break;

@@ -169,6 +169,7 @@ private:
     void centreOnScreen();
     void fillPictureList();
     void wipe();
+    void fillHundredths();
     void updateItemsFrom(std::size_t first); // repaints only what was added
     const QRect& itemBoundsAt(std::size_t i); // where surface item i paints
     void printAt(double x, const QString& text);

@@ -92,6 +92,17 @@ void Form4::applyShape()
     desk::setRoundedMask(*this, kCornerRadius, 1);
 }
 
+void Form4::fillHundredths()
+{
+    // On a plain background the hundredths paint their own box, so that
+    // their change every hundredth does not repaint the window under them.
+    const bool plain = !seeThrough() && m_picture.isNull();
+    QPalette p = Label2->palette();
+    p.setColor(QPalette::Window, m_background);
+    Label2->setPalette(p);
+    Label2->setAutoFillBackground(plain);
+}
+
 void Form4::wipe()
 {
     m_surface.wipe();
@@ -239,6 +250,7 @@ void Form4::File1_Click()
     QListWidgetItem* item = File1->currentItem();
     if (!item) {
         m_picture = QPixmap();
+        fillHundredths();
         update();
         return;
     }
@@ -247,6 +259,7 @@ void Form4::File1_Click()
     if (picture.isNull())
         return;
     m_picture = picture;
+    fillHundredths();
     update();
 }
 
