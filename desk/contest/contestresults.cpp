@@ -84,15 +84,25 @@ QStringList totalsLines(const QStringList& fileLines)
     return fileLines.mid(1, qsizetype(std::min(promised, held)));
 }
 
-std::optional<QStringList> loadTotals(const QString& dir)
+namespace {
+
+// The lines of a file in the results form (its count first), or nullopt when
+// it is missing or unreadable.
+std::optional<QStringList> readCountedLines(const QString& path)
 {
-    const QString path = QDir(dir).filePath(kTotalsFileName);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     const auto lines = text::readGbkLines(path);
     if (!lines)
         return std::nullopt;
     return totalsLines(*lines);
+}
+
+} // namespace
+
+std::optional<QStringList> loadTotals(const QString& dir)
+{
+    return readCountedLines(QDir(dir).filePath(kTotalsFileName));
 }
 
 QByteArray recoveryFileBytes(const QStringList& list)
@@ -110,13 +120,7 @@ bool writeRecovery(const QString& dataDir, const QStringList& list)
 
 std::optional<QStringList> readRecovery(const QString& dataDir)
 {
-    const QString path = QDir(dataDir).filePath(kRecoveryFileName);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    const auto lines = text::readGbkLines(path);
-    if (!lines)
-        return std::nullopt;
-    return totalsLines(*lines);
+    return readCountedLines(QDir(dataDir).filePath(kRecoveryFileName));
 }
 
 void removeRecovery(const QString& dataDir)
