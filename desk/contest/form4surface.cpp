@@ -2,9 +2,12 @@
 // own frame in normal mode, and the results operations that print.
 
 #include "common/platform/clock.h"
+#include "common/platform/services.h"
+#include "desk/contest/contestreport.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
 #include "desk/contest/form4.h"
+#include "desk/contest/resultsrecorder.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/picturechooser.h"
 #include "desk/widget/roundedmask.h"
@@ -19,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace tamsel::contest {
 namespace {
@@ -105,6 +109,8 @@ void Form4::fillHundredths()
 
 void Form4::wipe()
 {
+    if (m_recorder)
+        m_recorder->wipe();
     m_surface.wipe();
     m_votes.clear();
     m_voteScale = 1;
@@ -277,6 +283,7 @@ void Form4::Command6_Click()
     m_printCursor += kStatusStep;
     m_printFontSize = 10;
     List1->addItem(recordLine(results(), speaker, Label1->text(), Label2->text()));
+    m_recorder->recorded(platform::services().clock->now());
     // Written through at once: a crash after this line loses nothing recorded.
     writeRecovery(dataFolder(), results());
 }
@@ -304,14 +311,16 @@ void Form4::List1_Click()
 {
     if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle))
         return;
-    const SaveOutcome out = saveResults(m_programDir, m_fileCounter, results());
-    m_fileCounter = out.number;
-    if (!out.saved) {
-        // The list stays: nothing of it has been kept anywhere yet.
+    const ResultsSave out = saveResultsWithTableAndReport(
+        m_programDir, m_fileCounter, m_recorder->rows(), Label3->text(), platform::services().clock->now());
+    m_fileCounter = out.text.number;
+    if (!out.complete()) {
+        // The list stays: not all of it has been kept anywhere yet.
         message(saveFailedMessage(out));
         return;
     }
     message(kSavedMessage);
+    platform::services().web->open(QUrl::fromLocalFile(out.reportPath).toString());
     clearResults();
 }
 
@@ -368,6 +377,8 @@ void Form4::drawVote(qint64 judge, bool known, bool agree)
     setMainButtonsVisible(false);
     Picture1->hide();
     m_votes.push_back({ judge, known, agree });
+    if (known)
+        m_recorder->vote(judge, agree);
     VoteFrame f;
     f.width = width();
     f.height = height();
