@@ -1,3 +1,4 @@
+#include "common/platform/chineseui.h"
 #include "common/platform/displayplatform.h"
 #include "common/platform/qtimpl.h"
 #include "judge/judgeform.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamseljudge"));
     tamsel::platform::installCjkFontSubstitutions();
+    tamsel::platform::installChineseUi(app);
     tamsel::judge::JudgeForm form;
     form.Form_Load();
     form.show();

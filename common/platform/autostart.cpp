@@ -53,13 +53,16 @@ QString XdgAutostart::path(const QString& name) const
     return m_folder + u'/' + safe + QStringLiteral(".desktop");
 }
 
-bool XdgAutostart::setEntry(const QString& name, const QString& command)
+bool XdgAutostart::setEntry(const AutostartEntry& entry)
 {
     if (!QDir().mkpath(m_folder))
         return false;
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
-                             .arg(name, quoteExecArgument(command));
-    return text::writeFileAtomically(path(name), text.toUtf8());
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+                       .arg(entry.title.isEmpty() ? entry.name : entry.title, quoteExecArgument(entry.command));
+    if (!entry.icon.isEmpty())
+        text += QStringLiteral("Icon=%1\n").arg(entry.icon);
+    text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    return text::writeFileAtomically(path(entry.name), text.toUtf8());
 }
 
 bool XdgAutostart::removeEntry(const QString& name)
