@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -127,6 +128,10 @@ void PictureChooser::showFolderInTree()
     for (QModelIndex up = index; up.isValid(); up = up.parent())
         Dir1->expand(up);
     Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Across, the chosen folder's name starts at the left edge (a deep
+    // folder is far to the right in the narrow tree).
+    QScrollBar* across = Dir1->horizontalScrollBar();
+    across->setValue(across->value() + Dir1->visualRect(index).left() - Dir1->indentation());
 }
 
 void PictureChooser::listFolder()

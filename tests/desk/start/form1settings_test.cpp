@@ -444,6 +444,14 @@ TEST_F(PanelTest, ChooserStartsInDataShowsItsPathAndFollowsTheFolder)
     EXPECT_EQ(chooser.Dir1Path->toolTip(), data);
     EXPECT_TRUE(chooser.Dir1Path->text().endsWith(QStringLiteral("Data"))) << chooser.Dir1Path->text().toStdString();
 
+    // The chosen folder's row is in view, its name from the left edge on.
+    {
+        const QRect row = chooser.Dir1->visualRect(chooser.Dir1->currentIndex());
+        EXPECT_TRUE(chooser.Dir1->viewport()->rect().intersects(row));
+        EXPECT_GE(row.left(), 0);
+        EXPECT_LT(row.left(), chooser.Dir1->viewport()->width() / 2);
+    }
+
     // The tree taking the focus (a Tab, the window coming to the front)
     // leaves the chooser where it is.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
