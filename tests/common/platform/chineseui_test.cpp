@@ -72,6 +72,9 @@ TEST(PlainBox, TitledWithTheProgramAndNoMinimiseOrMaximise)
     platform::showPlainMessage(&ticking, QStringLiteral("tamseldesk"), QStringLiteral("OK！"));
     EXPECT_EQ(title, QStringLiteral("tamseldesk"));
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // Without the customise flag X11 leaves the buttons to the window
+    // manager, which gives a dialog minimise and maximise as well.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
