@@ -1,5 +1,6 @@
 #include "common/platform/chineseui.h"
 #include "common/platform/plainbox.h"
+#include "tests/support/modalbox.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -7,7 +8,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,22 +60,16 @@ TEST(PlainBox, TitledWithTheProgramAndNoMinimiseOrMaximise)
 {
     QWidget ticking;
     ticking.setWindowTitle(QStringLiteral("过去4844天"));
-    QString title;
-    Qt::WindowFlags flags;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        flags = box->windowFlags();
-        box->close();
-    });
+    test::SeenBox box;
+    test::closeNextModalBox(box);
     platform::showPlainMessage(&ticking, QStringLiteral("tamseldesk"), QStringLiteral("OK！"));
-    EXPECT_EQ(title, QStringLiteral("tamseldesk"));
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, QStringLiteral("tamseldesk"));
+    EXPECT_EQ(box.flags & Qt::WindowType_Mask, Qt::Dialog);
     // Without the customise flag X11 leaves the buttons to the window
     // manager, which gives a dialog minimise and maximise as well.
-    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(box.flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(box.flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(box.flags & Qt::WindowCloseButtonHint);
 }

@@ -10,6 +10,7 @@
 #include "desk/widget/storedcolour.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
+#include "tests/support/modalbox.h"
 #include "tests/support/mouse.h"
 
 #include <QCheckBox>
@@ -26,7 +27,6 @@
 #include <QAbstractItemView>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tamsel;
@@ -330,20 +330,14 @@ TEST_F(PanelTest, MessageBoxIsAPlainDialogTitledWithTheProgram)
     form->setMessageBox({}); // the real box
     openSettings();
     form->Timer1_Timer();
-    QString title;
-    Qt::WindowFlags flags;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        flags = box->windowFlags();
-        box->close();
-    });
+    test::SeenBox box;
+    test::closeNextModalBox(box);
     test::press(panel(), kEventZone);
-    EXPECT_EQ(title, QStringLiteral("tamseldesk"));
-    EXPECT_NE(form->windowTitle(), title); // the caption ticks with the countdown
-    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, QStringLiteral("tamseldesk"));
+    EXPECT_NE(form->windowTitle(), box.title); // the caption ticks with the countdown
+    EXPECT_FALSE(box.flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.flags & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(PanelTest, StartupZoneShowsTheJpegBorderWhenBothArePresent)
