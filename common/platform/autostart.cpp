@@ -23,6 +23,16 @@ QString quoteExecArgument(const QString& arg)
     return out;
 }
 
+// Other string values escape only the backslash and line breaks.
+QString escapeString(const QString& value)
+{
+    QString out = value;
+    out.replace(u'\\', QStringLiteral("\\\\"));
+    out.replace(u'\n', QStringLiteral("\\n"));
+    out.replace(u'\r', QStringLiteral("\\r"));
+    return out;
+}
+
 QString unquoteExec(const QString& exec)
 {
     if (!exec.startsWith(u'"') || !exec.endsWith(u'"') || exec.size() < 2)
@@ -57,11 +67,12 @@ bool XdgAutostart::setEntry(const AutostartEntry& entry)
 {
     if (!QDir().mkpath(m_folder))
         return false;
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
-                       .arg(entry.title.isEmpty() ? entry.name : entry.title, quoteExecArgument(entry.command));
-    if (!entry.icon.isEmpty())
-        text += QStringLiteral("Icon=%1\n").arg(entry.icon);
-    text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    // TryExec: once the program is removed, the session skips the entry.
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n")
+                       .arg(entry.title.isEmpty() ? entry.name : entry.title);
+    text += QStringLiteral("Icon=%1\n").arg(entry.icon.isEmpty() ? entry.name : entry.icon);
+    text += QStringLiteral("TryExec=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
+                .arg(escapeString(entry.command), quoteExecArgument(entry.command));
     return text::writeFileAtomically(path(entry.name), text.toUtf8());
 }
 

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -99,11 +101,20 @@ TEST(Autostart, EntryRoundTripsAndQuotesTheCommand)
     QFile f(dir.filePath(QStringLiteral("tamseldesk.desktop")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("Exec=\"/opt/my \\\"tamsel\\\"/\\$HOME/tamseldesk\""));
-    // Listed as the program is in the menu, with its icon.
+    // Listed as the program is in the menu.
     EXPECT_TRUE(text.contains(QStringLiteral("\nName=Tamsel计时器\n").toUtf8())) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nIcon=tamseldesk\n")) << text.toStdString();
     f.close();
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/my \\\"tamsel\\\"/\\$HOME/tamseldesk\"\n"));
+    // Shown with the program's icon, and skipped once the program is gone.
+    EXPECT_TRUE(text.contains("\nIcon=tamseldesk\n"));
+    EXPECT_TRUE(text.contains("\nTryExec=/opt/my \"tamsel\"/$HOME/tamseldesk\n"));
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validator.isEmpty()) {
+        QProcess validate;
+        validate.start(validator, {f.fileName()});
+        ASSERT_TRUE(validate.waitForFinished(30000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    }
     EXPECT_TRUE(autostart.removeEntry(QStringLiteral("tamseldesk")));
     EXPECT_EQ(autostart.entry(QStringLiteral("tamseldesk")), QString());
 }
