@@ -1,3 +1,4 @@
+#include "common/platform/chineseui.h"
 #include "common/platform/commandline.h"
 #include "common/platform/displayplatform.h"
 #include "common/platform/qtimpl.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamseljudge"));
     tamsel::platform::installCjkFontSubstitutions();
+    tamsel::platform::installChineseUi(app);
     tamsel::judge::JudgeForm form;
     form.Form_Load();
     form.show();

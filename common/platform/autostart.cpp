@@ -63,15 +63,17 @@ QString XdgAutostart::path(const QString& name) const
     return m_folder + u'/' + safe + QStringLiteral(".desktop");
 }
 
-bool XdgAutostart::setEntry(const QString& name, const QString& command)
+bool XdgAutostart::setEntry(const AutostartEntry& entry)
 {
     if (!QDir().mkpath(m_folder))
         return false;
     // TryExec: once the program is removed, the session skips the entry.
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nTryExec=%3\nExec=%4\n"
-                                        "X-GNOME-Autostart-enabled=true\n")
-                             .arg(name, name, escapeString(command), quoteExecArgument(command));
-    return text::writeFileAtomically(path(name), text.toUtf8());
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n")
+                       .arg(entry.title.isEmpty() ? entry.name : entry.title);
+    text += QStringLiteral("Icon=%1\n").arg(entry.icon.isEmpty() ? entry.name : entry.icon);
+    text += QStringLiteral("TryExec=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
+                .arg(escapeString(entry.command), quoteExecArgument(entry.command));
+    return text::writeFileAtomically(path(entry.name), text.toUtf8());
 }
 
 bool XdgAutostart::removeEntry(const QString& name)

@@ -61,7 +61,13 @@ private:
 
 class QtWebOpener final : public WebOpener {
 public:
+    // ownFolder: the folder whose pages may be opened; the program
+    // directory when not given.
+    explicit QtWebOpener(std::function<QString()> ownFolder = {});
     bool open(const QString& address) override;
+
+private:
+    std::function<QString()> m_ownFolder;
 };
 
 class QtFontList final : public FontList {

@@ -1,15 +1,21 @@
 #include "common/platform/qtimpl.h"
 
+#include "common/platform/programdir.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace tamsel::platform {
 
+QtWebOpener::QtWebOpener(std::function<QString()> ownFolder)
+    : m_ownFolder(ownFolder ? std::move(ownFolder) : std::function<QString()>(programDirectory))
+{
+}
+
 bool QtWebOpener::open(const QString& address)
 {
     const QUrl url = QUrl::fromUserInput(address);
-    // Only web addresses: this never becomes a way to run a local program.
-    if (url.scheme() != u"http" && url.scheme() != u"https")
+    if (!isOpenableAddress(url, m_ownFolder()))
         return false;
     return QDesktopServices::openUrl(url);
 }

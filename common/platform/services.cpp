@@ -41,7 +41,7 @@ public:
 
 class NoAutostart final : public Autostart {
 public:
-    bool setEntry(const QString&, const QString&) override { return false; }
+    bool setEntry(const AutostartEntry&) override { return false; }
     bool removeEntry(const QString&) override { return false; }
     QString entry(const QString&) const override { return {}; }
 };

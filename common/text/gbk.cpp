@@ -56,4 +56,19 @@ QByteArray toGbk(const QString& text)
     return gbkCodec()->fromUnicode(text);
 }
 
+QStringList charactersGbkCannotHold(const QString& text)
+{
+    QStringList refused;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        // What comes back from the bytes is what a file would give back.
+        const bool held = gbkCodec()->toUnicode(gbkCodec()->fromUnicode(character)) == character;
+        if (!held && !refused.contains(character))
+            refused << character;
+        i += length;
+    }
+    return refused;
+}
+
 } // namespace tamsel::text

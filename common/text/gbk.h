@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace tamsel::text {
 
@@ -13,5 +14,9 @@ QString fromGbk(const QByteArray& bytes);
 
 // Characters GBK cannot hold are written as "?"; never fails.
 QByteArray toGbk(const QString& text);
+
+// The characters (whole code points) of `text` that GBK cannot hold, in
+// order, each once.
+QStringList charactersGbkCannotHold(const QString& text);
 
 } // namespace tamsel::text

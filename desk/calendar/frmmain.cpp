@@ -1,10 +1,13 @@
 #include "desk/calendar/frmmain.h"
 
+#include "common/platform/plainbox.h"
 #include "common/platform/services.h"
+#include "common/store/settingsstore.h"
 #include "common/text/numbers.h"
 #include "desk/calendar/calendarhost.h"
 #include "desk/calendar/calendarpaint.h"
 #include "desk/calendar/calendarparts.h"
+#include "desk/widget/fontchoices.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/opacityrule.h"
 #include "desk/widget/roundedmask.h"
@@ -16,7 +19,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -120,7 +122,7 @@ void frmMain::message(const QString& text)
     if (m_messageBox)
         m_messageBox(text);
     else
-        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+        platform::showPlainMessage(this, kDeskStoreApp, text);
 }
 
 QDate frmMain::today() const
@@ -148,7 +150,7 @@ void frmMain::Form_Load()
     Combo1->setEnabled(false);
     Combo1->clear();
     m_fontsListed = false;
-    m_fontQueue = platform::services().fonts->families();
+    m_fontQueue = fontChoices(platform::services().fonts->families());
     m_fontNext = 0;
     m_fontFill.start();
 

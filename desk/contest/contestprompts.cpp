@@ -1,5 +1,7 @@
 #include "desk/contest/contestprompts.h"
 
+#include "common/platform/plainbox.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -10,9 +12,7 @@ const QString kTitle = QStringLiteral("tamseldesk");
 
 void ModalContestPrompts::showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    platform::showPlainMessage(parent, kTitle, text);
 }
 
 void ModalContestPrompts::notify(QWidget* parent, const QString& text)
@@ -32,15 +32,14 @@ void ModalContestPrompts::notify(QWidget* parent, const QString& text)
 bool ModalContestPrompts::askYesNo(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setWindowModality(Qt::ApplicationModal);
+    platform::makePlainBox(box, title);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> ModalContestPrompts::askText(QWidget* parent, const QString& prompt)
 {
     QInputDialog box(parent);
-    box.setWindowTitle(kTitle);
-    box.setWindowModality(Qt::ApplicationModal);
+    platform::makePlainBox(box, kTitle);
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(prompt);
     box.setTextValue(QString());

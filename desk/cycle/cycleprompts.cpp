@@ -1,19 +1,18 @@
 #include "desk/cycle/cycleprompts.h"
 
+#include "common/platform/plainbox.h"
 #include "common/store/settingsstore.h"
 #include "desk/cycle/cycledata.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 
 namespace tamsel {
 
 std::optional<QString> ModalCyclePrompts::askPassword(QWidget* parent, const QString& prompt)
 {
     QInputDialog box(parent);
-    box.setWindowTitle(kDeskStoreApp);
-    box.setWindowModality(Qt::ApplicationModal);
+    platform::makePlainBox(box, kDeskStoreApp);
     box.setInputMode(QInputDialog::TextInput);
     box.setTextEchoMode(QLineEdit::Password);
     box.setLabelText(prompt);
@@ -25,9 +24,7 @@ std::optional<QString> ModalCyclePrompts::askPassword(QWidget* parent, const QSt
 
 void ModalCyclePrompts::showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kDeskStoreApp, text, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    platform::showPlainMessage(parent, kDeskStoreApp, text);
 }
 
 } // namespace tamsel

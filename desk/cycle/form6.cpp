@@ -9,11 +9,13 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,6 +110,9 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     Check1 = new QCheckBox(this);
     Check1->setAccessibleName(QStringLiteral("启动警报"));
     Command1 = new QPushButton(QStringLiteral("计算"), this);
+    // Without a window manager the window has no frame to close it by.
+    CloseButton = new QPushButton(QStringLiteral("关闭"), this);
+    CloseButton->setShortcut(Qt::Key_Escape);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(100);
@@ -115,7 +120,7 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     const std::pair<QObject*, const char16_t*> names[] = { { Label1, u"Label1" }, { Label2, u"Label2" },
         { Label4, u"Label4" }, { Label5, u"Label5" }, { DTPicker1, u"DTPicker1" }, { DTPicker2, u"DTPicker2" },
         { DTPicker3, u"DTPicker3" }, { Text1, u"Text1" }, { Text2, u"Text2" }, { Text3, u"Text3" },
-        { Check1, u"Check1" }, { Command1, u"Command1" }, { Timer1, u"Timer1" } };
+        { Check1, u"Check1" }, { Command1, u"Command1" }, { CloseButton, u"CloseButton" }, { Timer1, u"Timer1" } };
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromUtf16(name));
 
@@ -127,6 +132,7 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) { m_data.alertEnabled = on ? 1 : 0; });
     connect(Text1, &QLineEdit::textEdited, this, &Form6::Text1_Edited);
     connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(Timer1, &QTimer::timeout, this, &Form6::Timer1_Timer);
 
     placeControls();
@@ -179,7 +185,9 @@ void Form6::placeControls()
     Label5->setGeometry(kMargin, y, right - 2 * kMargin, line);
     y += line + kLineGap;
     Label4->setGeometry(kMargin, y, right - 2 * kMargin, line);
-    y += line + kMargin;
+    y += line + kLineGap;
+    CloseButton->setGeometry(right - kMargin - buttonWidth, y, buttonWidth, kFieldHeight);
+    y += kFieldHeight + kMargin;
     setFixedSize(right, y);
 }
 
@@ -255,6 +263,15 @@ void Form6::openWithPassword()
 
 void Form6::showWindow()
 {
+    // In the middle of the screen: without a window manager nobody else
+    // places it.
+    if (!isVisible()) {
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     show();
     raise();
     activateWindow();

@@ -66,6 +66,7 @@ public:
     QLineEdit* Text3 = nullptr; // duration D
     QCheckBox* Check1 = nullptr; // alert switch
     QPushButton* Command1 = nullptr; // calculate
+    QPushButton* CloseButton = nullptr; // closes the window where no frame offers it
     QTimer* Timer1 = nullptr; // roll-forward, one shot
 
 protected:

@@ -1,6 +1,8 @@
 #include "desk/start/deskmain.h"
 
+#include "common/platform/chineseui.h"
 #include "common/platform/instancebeacon.h"
+#include "common/platform/plainbox.h"
 #include "common/platform/programdir.h"
 #include "common/platform/services.h"
 #include "common/platform/singleinstance.h"
@@ -21,6 +23,7 @@ int Main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamseldesk"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::installChineseUi(app);
     platform::installRealServices();
 
     platform::SingleInstance instance(QStringLiteral("tamseldesk"));
@@ -30,6 +33,7 @@ int Main(int argc, char** argv)
         beacon.knock();
         const QString text = QStringLiteral("程序已打开！");
         QMessageBox box(QMessageBox::Information, QStringLiteral("tamseldesk"), text, QMessageBox::Ok);
+        platform::makePlainBox(box, QStringLiteral("tamseldesk"));
         // Ready for a request to end before saying anything, so that it always
         // ends through the box.
         platform::onTerminationRequest(&box, [&box] { box.reject(); });

@@ -288,10 +288,10 @@ QString DeskWindows::homePageAddress() const
     return storedHomePage(m_store, m_programDir);
 }
 
-void DeskWindows::openHomePage()
+bool DeskWindows::openHomePage()
 {
     // A browser that cannot be started is not the user's problem here.
-    platform::services().web->open(homePageAddress());
+    return platform::services().web->open(homePageAddress());
 }
 
 void DeskWindows::exitProgram(ExitKind kind)
@@ -301,8 +301,12 @@ void DeskWindows::exitProgram(ExitKind kind)
     m_exiting = true;
     DeskSettings& s = m_form1->settings();
     s.windowMode = kWindowModeNormal; // the next start shows the widget
-    if (kind == FromMenu && s.webPageShown == 0) {
-        runStep("home page", [this] { openHomePage(); });
+    bool opened = false;
+    if (kind == FromMenu && s.webPageShown == 0)
+        runStep("home page", [this, &opened] { opened = openHomePage(); });
+    // The promise of no more pages is made only once a page has opened; until
+    // then the next exit tries again.
+    if (opened) {
         s.webPageShown = 1;
         runStep("thanks", [this] {
             if (!m_modalPrompts)

@@ -102,7 +102,7 @@ public:
 private:
     DeskHooks makeHooks();
     void addSettingsPanelHooks(DeskHooks& hooks);
-    void openHomePage();
+    bool openHomePage();
     void switchView();
     void enterSettings(bool schedulePanel);
     void openCycleWindow();

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScreen>
 
@@ -90,6 +91,10 @@ void Form1::Form_Load()
 
     readStoreEntries(m_settings, m_store);
     loadMset(m_settings, m_programDir);
+    // 开机启动 says whether the program really starts with the system: the
+    // entry may have been made or removed outside the program.
+    const AutostartEntry entry = autostartEntryFor(QCoreApplication::applicationFilePath());
+    m_settings.startWithSystem = platform::services().autostart->entry(entry.name).isEmpty() ? 0 : 1;
     if (std::exchange(m_reloadAfterReset, false)) {
         // The reset below holds for this start even when its save failed;
         // reading the old files again would start it over and over.
@@ -128,6 +133,9 @@ void Form1::Form_Load()
 
     placeTopRight(*this);
     applyRoundedShape(*this);
+    // The settings panel hides the event title; every load shows it again,
+    // and its shadow with the other shadows below.
+    m_face->setVisible(Face::Label7, true);
     if (m_settings.shadow == 1)
         m_face->liti(true, m_settings.ageMode == 1);
     else
@@ -140,6 +148,8 @@ void Form1::Form_Load()
     }
 
     if (m_settings.calendarMode == 0 && m_settings.windowMode == kWindowModeNormal) {
+        // See-through again, however settings mode was left.
+        setAttribute(Qt::WA_TranslucentBackground, true);
         if (m_hooks.showCalendar)
             m_hooks.showCalendar(false);
         if (m_hooks.setFirstMenuCaption)
@@ -193,6 +203,10 @@ void Form1::Form_Load()
 
 void Form1::finishLoadAfterFirstFrame()
 {
+    // Nothing of this run could be kept: say so now, not when it is lost.
+    const QFileInfo folder(m_programDir);
+    if (!folder.isDir() || !folder.isWritable())
+        tellUnwritable();
     exportMedia({MediaId::Song, MediaId::Summary, MediaId::WarningSound});
     exportHelpPage(m_programDir);
     // Starting the song loads the sound libraries, the slowest step of all.
@@ -233,6 +247,15 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     // The widget is closed only through the tray menu's exit.
     event->ignore();
+}
+
+void Form1::tellUnwritable()
+{
+    if (m_unwritableTold)
+        return;
+    m_unwritableTold = true;
+    showMessage(QStringLiteral("无法保存设置：文件夹“%1”不能写入，本次的设置和日程在退出后不会保留。")
+                    .arg(QDir::toNativeSeparators(m_programDir)));
 }
 
 void Form1::reportSaveFailure(const QString& what)

@@ -120,6 +120,8 @@ private:
     void loadBorderPicture();
     void placeTopRight(QWidget& window);
     void reportSaveFailure(const QString& what);
+    // A box, once a run, naming the program folder that cannot be written.
+    void tellUnwritable();
     void connectSettingsPanel();
     QList<SkinnedPanel*> createdPanels() const;
     void dressPanel(SkinnedPanel& panel);
@@ -151,6 +153,7 @@ private:
     ShutdownTrigger m_shutdownTrigger;
     bool m_loaded = false;
     bool m_saveFailureReported = false;
+    bool m_unwritableTold = false;
     bool m_reloadAfterReset = false; // the settings-mode reset has run this start
     int m_loadCount = 0;
     CompanionFollow* m_follow = nullptr;

@@ -1,7 +1,9 @@
 // The settings panel's actions on the widget: the three apply zones and the
 // controls that act at once.
 
+#include "common/platform/plainbox.h"
 #include "common/platform/services.h"
+#include "common/store/settingsstore.h"
 #include "desk/start/form1.h"
 #include "desk/start/schedulepanel.h"
 #include "desk/start/settingsactions.h"
@@ -13,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 
 namespace tamsel::desk {
 
@@ -36,14 +37,16 @@ void Form1::showMessage(const QString& text)
     if (m_messageBox)
         m_messageBox(text);
     else
-        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+        platform::showPlainMessage(this, kDeskStoreApp, text);
 }
 
 void Form1::ApplyPictureChoice()
 {
     const PictureChoice choice = takePictureChoice(m_settings, m_picture1->chooser().folder(), m_picture1->chooser().file());
-    if (!saveMset(m_settings, m_programDir))
+    if (!saveMset(m_settings, m_programDir)) {
         reportSaveFailure(QDir(m_programDir).filePath(QStringLiteral("Mset.txt")));
+        tellUnwritable();
+    }
     if (choice.removeWidgetPicture) {
         m_ownPicture = QPixmap();
         update();
@@ -71,7 +74,7 @@ void Form1::ApplyStartupChoice()
     const StartupChoice choice = decideStartupChoice(m_settings, QCoreApplication::applicationFilePath());
     platform::Autostart& autostart = *platform::services().autostart;
     if (choice.setEntry)
-        autostart.setEntry(choice.entry.name, choice.entry.command);
+        autostart.setEntry(choice.entry);
     else
         autostart.removeEntry(choice.entry.name);
     if (choice.loadBorder) {

@@ -10,7 +10,7 @@ namespace tamsel::desk {
 AutostartEntry autostartEntryFor(const QString& executablePath)
 {
     const QFileInfo exe(executablePath);
-    return {exe.completeBaseName(), exe.absoluteFilePath()};
+    return {exe.completeBaseName(), exe.absoluteFilePath(), QStringLiteral("Tamsel计时器"), QStringLiteral("tamseldesk")};
 }
 
 QStringList borderPictureCandidates(const QString& programDir, const std::function<bool(const QString&)>& exists)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/platform/autostart.h"
 #include "desk/settings/desksettings.h"
 
 #include <QString>
@@ -16,11 +17,9 @@ namespace tamsel::desk {
 inline constexpr char16_t kBorderMessage[] = u"您将载入程序目录DATA文件夹下的jmbk.jpeg文件作为新的边框！";
 inline constexpr char16_t kOkMessage[] = u"OK！";
 
-// The start-with-system entry: named after the executable, running it.
-struct AutostartEntry {
-    QString name;
-    QString command;
-};
+// The start-with-system entry: found by the executable's name, running it,
+// listed as the program is in the menu, with its icon.
+using platform::AutostartEntry;
 AutostartEntry autostartEntryFor(const QString& executablePath);
 
 // The border pictures that exist, best first: a .jpeg the user put there

@@ -1,12 +1,12 @@
 #include "desk/widget/fontcombo.h"
 
 #include "common/platform/services.h"
+#include "desk/widget/fontchoices.h"
 
 namespace tamsel::desk {
 
 FontCombo::FontCombo(QWidget* parent)
     : QComboBox(parent)
-    , m_fill(this)
 {
     setMaxVisibleItems(16);
 }
@@ -19,35 +19,23 @@ void FontCombo::setChosen(const QString& face)
     if (index < 0) {
         insertItem(0, face);
         index = 0;
-        if (m_fill.running() && m_insertAt >= 0)
-            ++m_insertAt;
     }
     setCurrentIndex(index);
 }
 
 void FontCombo::fill()
 {
-    if (m_filled || m_fill.running())
+    if (m_filled)
         return;
-    m_families = platform::services().fonts->families();
-    m_next = 0;
-    m_insertAt = 0;
-    m_fill.start(
-        [this] {
-            if (m_next >= m_families.size())
-                return false;
-            const QString& face = m_families[m_next++];
-            const QSignalBlocker block(this);
-            if (face == m_chosen)
-                m_insertAt = findText(face, Qt::MatchExactly) + 1; // it keeps its place in the order
-            else
-                insertItem(m_insertAt++, face);
-            return true;
-        },
-        [this] {
-            m_filled = true;
-            m_families.clear();
-        });
+    m_filled = true;
+    QStringList faces = fontChoices(platform::services().fonts->families());
+    if (!m_chosen.isEmpty() && !faces.contains(m_chosen))
+        faces.prepend(m_chosen);
+    // One insertion: a list of two thousand faces takes a few milliseconds.
+    const QSignalBlocker block(this);
+    clear();
+    addItems(faces);
+    setCurrentIndex(std::max(0, findText(m_chosen, Qt::MatchExactly)));
 }
 
 void FontCombo::showPopup()

@@ -3,13 +3,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tamsel::desk {
 
@@ -22,9 +26,17 @@ PictureChooser::PictureChooser(QWidget* panel)
     : QObject(panel)
     , m_fill(this)
 {
+    Dir1Path = new QLabel(panel);
+    Dir1Path->setObjectName(QStringLiteral("Dir1Path"));
     Dir1 = new QTreeView(panel);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setHeaderHidden(true);
+    // Deep folders in a narrow tree: little indentation, and names that are
+    // scrolled to rather than cut.
+    Dir1->setIndentation(8);
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Dir1->setTextElideMode(Qt::ElideNone);
     File1 = new QListWidget(panel);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,18 +77,41 @@ void PictureChooser::open()
     });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
-                if (index.isValid())
+                if (index.isValid() && !m_showingFolder)
                     openFolder(m_model->filePath(index));
             });
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& changed) {
+        if (changed == m_folder)
+            listFolder();
+    });
     openFolder(m_folder);
 }
 
 void PictureChooser::openFolder(const QString& folder)
 {
     m_folder = QDir(folder).exists() && !folder.isEmpty() ? QDir::cleanPath(folder) : QDir::homePath();
+    showPath();
     showFolderInTree();
+    watchFolder();
     listFolder();
     emit folderChanged(m_folder);
+}
+
+void PictureChooser::showPath()
+{
+    const QString path = QDir::toNativeSeparators(m_folder);
+    Dir1Path->setToolTip(path);
+    Dir1Path->setText(Dir1Path->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(0, Dir1Path->width() - 8)));
+}
+
+void PictureChooser::watchFolder()
+{
+    if (m_watcher == nullptr)
+        return;
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_watcher->addPath(m_folder);
 }
 
 void PictureChooser::showFolderInTree()
@@ -84,15 +119,25 @@ void PictureChooser::showFolderInTree()
     if (m_model == nullptr)
         return;
     const QModelIndex index = m_model->index(m_folder);
-    const QSignalBlocker block(Dir1->selectionModel());
+    // The view learns its current row (the signals are not blocked, or it
+    // would set the first row, "/", as current when it first takes focus);
+    // only the chooser itself does not follow.
+    const bool showing = std::exchange(m_showingFolder, true);
     Dir1->setCurrentIndex(index);
+    m_showingFolder = showing;
     for (QModelIndex up = index; up.isValid(); up = up.parent())
         Dir1->expand(up);
     Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Across, the chosen folder's name starts at the left edge (a deep
+    // folder is far to the right in the narrow tree).
+    QScrollBar* across = Dir1->horizontalScrollBar();
+    across->setValue(across->value() + Dir1->visualRect(index).left() - Dir1->indentation());
 }
 
 void PictureChooser::listFolder()
 {
+    // Listed again as files come and go, the selected file stays selected.
+    const QString keep = m_fill.running() ? QString() : file();
     m_fill.stop();
     {
         const QSignalBlocker block(File1);
@@ -108,11 +153,12 @@ void PictureChooser::listFolder()
             File1->addItem(it->fileName());
             return true;
         },
-        [this] {
+        [this, keep] {
             const QSignalBlocker block(File1);
             File1->sortItems();
-            const auto found = File1->findItems(m_startFile, Qt::MatchExactly);
-            if (!m_startFile.isEmpty() && !found.isEmpty()) {
+            const QString wanted = keep.isEmpty() ? m_startFile : keep;
+            const auto found = File1->findItems(wanted, Qt::MatchExactly);
+            if (!wanted.isEmpty() && !found.isEmpty()) {
                 File1->setCurrentItem(found.front());
                 File1->scrollToItem(found.front());
             }

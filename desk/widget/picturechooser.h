@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QFileSystemModel;
+class QFileSystemWatcher;
 class QLabel;
 class QListWidget;
 class QTreeView;
@@ -14,10 +15,11 @@ class QWidget;
 
 namespace tamsel::desk {
 
-// The background picture chooser of the settings panel: a folder tree
-// (Dir1), the pictures of the chosen folder (File1) and a preview (Image1).
-// Nothing is read from disk until the chooser is first shown; the file list
-// fills a slice at a time.
+// The background picture chooser of the settings panel: the chosen folder's
+// path (Dir1Path), a folder tree (Dir1), the pictures of the chosen folder
+// (File1) and a preview (Image1). Nothing is read from disk until the
+// chooser is first shown; the file list fills a slice at a time and follows
+// the folder while it is shown.
 class PictureChooser : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,7 @@ public:
     // The file patterns of the list, as the chooser was designed.
     static QStringList patterns();
 
+    QLabel* Dir1Path = nullptr;
     QTreeView* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QLabel* Image1 = nullptr;
@@ -51,8 +54,12 @@ private:
     void preview();
     void listFolder();
     void showFolderInTree();
+    void showPath();
+    void watchFolder();
 
     QFileSystemModel* m_model = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_showingFolder = false; // the tree's current row moves with the folder, not the other way
     SlicedFill m_fill;
     QString m_folder;
     QString m_startFile;

@@ -1,6 +1,7 @@
 #include "desk/widget/settingspanel.h"
 
 #include "common/text/numbers.h"
+#include "desk/widget/fieldchecks.h"
 #include "desk/widget/fontcombo.h"
 #include "desk/widget/picturechooser.h"
 #include "desk/widget/storedcolour.h"
@@ -15,6 +16,8 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace tamsel::desk {
 namespace {
@@ -34,7 +37,7 @@ void showSwitch(QCheckBox* box, int value)
 
 // Options sit on the background picture: light text on a dark plate stays
 // readable over any picture.
-const char16_t kPanelStyle[] = u"QCheckBox, QLabel#Label19 { color: white; background-color: rgba(12, 20, 36, 170);"
+const char16_t kPanelStyle[] = u"QCheckBox, QLabel#Label19, QLabel#Dir1Path { color: white; background-color: rgba(12, 20, 36, 170);"
                                u" border-radius: 3px; padding: 1px 4px; }";
 
 } // namespace
@@ -87,6 +90,10 @@ SettingsPanel::SettingsPanel(DeskSettings& settings, std::function<bool()> setti
     Label20->setObjectName(QStringLiteral("Label20"));
     Label20->setAlignment(Qt::AlignCenter);
     Label20->setAutoFillBackground(true);
+    Notice = new QLabel(this);
+    Notice->setObjectName(QStringLiteral("Notice"));
+    Notice->setStyleSheet(QStringLiteral("color: white; background-color: rgb(192, 0, 0); padding: 1px 4px;"));
+    Notice->hide();
 
     placeControls();
     connectControls();
@@ -97,8 +104,9 @@ void SettingsPanel::placeControls()
     // In pixels of the 484 x 324 panel. Left: the picture chooser above its
     // "确定" (144, 128) and the start-up options beside theirs (154, 293);
     // right: the look of the text, and the event above its "确定" (421, 293).
-    m_chooser->Dir1->setGeometry(4, 4, 136, 118);
-    m_chooser->File1->setGeometry(144, 4, 94, 118);
+    m_chooser->Dir1Path->setGeometry(4, 4, 234, 18);
+    m_chooser->Dir1->setGeometry(4, 24, 136, 98);
+    m_chooser->File1->setGeometry(144, 24, 94, 98);
     m_chooser->Image1->setGeometry(4, 126, 136, 90);
     Checkhs2->setGeometry(144, 152, 94, 20);
     Check1_1->setGeometry(4, 222, 90, 20);
@@ -137,12 +145,12 @@ void SettingsPanel::connectControls()
     connect(Check21, &QCheckBox::clicked, this, &SettingsPanel::shadowClicked);
     connect(Check3, &QCheckBox::clicked, this, &SettingsPanel::boldClicked);
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this](QDate d) { m_settings.eventDate = d; });
-    connect(Text2_0, &QLineEdit::textChanged, this, [this](const QString& t) { m_settings.eventName = t; });
-    connect(Text2_1, &QLineEdit::textChanged, this, [this](const QString& t) { m_settings.shutdownTime = t; });
-    connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        m_settings.opacity = t;
-        emit opacityChanged();
-    });
+    connect(Text2_0, &QLineEdit::textChanged, this, &SettingsPanel::Text2_0_Edited);
+    connect(Text2_1, &QLineEdit::textChanged, this, &SettingsPanel::Text2_1_Edited);
+    connect(Combo1, &QComboBox::currentTextChanged, this, &SettingsPanel::Combo1_Edited);
+    // Left with a refused text, a field shows its setting again.
+    connect(Text2_1, &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
+    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
     connect(Combo2, &QComboBox::activated, this, [this] {
         m_settings.fontName = Combo2->currentText();
         emit fontChosen();
@@ -195,6 +203,74 @@ void SettingsPanel::showSettings(const QString& defaultPictureFolder)
     m_chooser->setStart(chosen ? s.pictureDir : defaultPictureFolder, chosen ? s.pictureFile : QString());
 }
 
+void SettingsPanel::Combo1_Edited(const QString& text)
+{
+    const std::optional<QString> refusal = opacityRefusal(text);
+    // An emptied field is being typed into; it is refused when left.
+    refuseAt(Combo1, text.isEmpty() ? std::nullopt : refusal);
+    if (refusal)
+        return;
+    m_settings.opacity = text;
+    emit opacityChanged();
+}
+
+void SettingsPanel::Text2_1_Edited(const QString& text)
+{
+    const std::optional<QString> refusal = shutdownTimeRefusal(text);
+    // A time still being typed is not refused yet.
+    refuseAt(Text2_1, Text2_1->hasAcceptableInput() ? refusal : std::nullopt);
+    if (!refusal)
+        m_settings.shutdownTime = text;
+}
+
+void SettingsPanel::Text2_0_Edited(const QString& text)
+{
+    const StorableText storable = storableText(text);
+    if (storable.refusal) {
+        // What the files cannot hold never stays in the field.
+        const QSignalBlocker block(Text2_0);
+        const int cursor = Text2_0->cursorPosition() - int(text.size() - storable.kept.size());
+        Text2_0->setText(storable.kept);
+        Text2_0->setCursorPosition(std::max(0, cursor));
+    }
+    refuseAt(Text2_0, storable.refusal);
+    m_settings.eventName = storable.kept;
+}
+
+void SettingsPanel::refuseAt(QWidget* field, const std::optional<QString>& refusal)
+{
+    if (!refusal) {
+        if (Notice->property("field").value<QObject*>() == field)
+            Notice->hide();
+        return;
+    }
+    Notice->setProperty("field", QVariant::fromValue<QObject*>(field));
+    Notice->setText(*refusal);
+    Notice->adjustSize();
+    // Under the field, inside the panel.
+    const QRect at = field->geometry();
+    const int x = std::clamp(at.left(), 0, std::max(0, width() - Notice->width()));
+    const int y = at.bottom() + 1 + Notice->height() <= height() ? at.bottom() + 1 : at.top() - Notice->height() - 1;
+    Notice->move(x, y);
+    Notice->show();
+    Notice->raise();
+}
+
+void SettingsPanel::showStoredTexts()
+{
+    // The refusal stays said while the field gets its setting back.
+    if (const std::optional<QString> refusal = opacityRefusal(Combo1->currentText())) {
+        refuseAt(Combo1, refusal);
+        const QSignalBlocker block(Combo1);
+        Combo1->setEditText(m_settings.opacity);
+    }
+    if (const std::optional<QString> refusal = shutdownTimeRefusal(Text2_1->text())) {
+        refuseAt(Text2_1, refusal);
+        const QSignalBlocker block(Text2_1);
+        Text2_1->setText(m_settings.shutdownTime);
+    }
+}
+
 void SettingsPanel::FlatScrollBar1_Change(int value)
 {
     // A value off the table keeps the swatch's colour.
@@ -216,7 +292,6 @@ void SettingsPanel::showSwatch(const QColor& colour, const QString& caption)
 
 void SettingsPanel::finishFills()
 {
-    Combo2->finishFill();
     m_chooser->finishListing();
 }
 
@@ -246,6 +321,14 @@ void SettingsPanel::mousePressEvent(QMouseEvent* event)
         emit applyStartupChoice();
     else if (inEventZone(t))
         emit applyEventChoice();
+}
+
+void SettingsPanel::hideEvent(QHideEvent* event)
+{
+    // The panel shows what is saved when it comes back.
+    showStoredTexts();
+    Notice->hide();
+    SkinnedPanel::hideEvent(event);
 }
 
 void SettingsPanel::showEvent(QShowEvent* event)

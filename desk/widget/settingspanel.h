@@ -4,6 +4,7 @@
 #include "desk/widget/skinnedpanel.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +32,7 @@ public:
     void showSettings(const QString& defaultPictureFolder);
 
     PictureChooser& chooser() { return *m_chooser; }
-    // Runs the pending list fills to their end (tests, pictures).
+    // Runs the pending picture listing to its end (tests, pictures).
     void finishFills();
 
     // The apply zones, in twips of the panel; wider than the drawn faces.
@@ -56,6 +57,7 @@ public:
     FontCombo* Combo2 = nullptr;    // fontName
     QScrollBar* FlatScrollBar1 = nullptr; // text colour 1-48
     QLabel* Label20 = nullptr;      // colour swatch and its caption
+    QLabel* Notice = nullptr;       // why a typed field's text was refused, under that field
 
 signals:
     void shadowClicked();
@@ -70,11 +72,19 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void placeControls();
     void connectControls();
     void FlatScrollBar1_Change(int value);
+    // A typed field whose text cannot work keeps the setting it had, says
+    // why under the field, and shows that setting again when left.
+    void refuseAt(QWidget* field, const std::optional<QString>& refusal);
+    void Combo1_Edited(const QString& text);
+    void Text2_1_Edited(const QString& text);
+    void Text2_0_Edited(const QString& text);
+    void showStoredTexts();
     void showSwatch(const QColor& colour, const QString& caption);
 
     DeskSettings& m_settings;

@@ -54,25 +54,27 @@ constexpr WidgetFace::Id kSynced[] = {WidgetFace::Label2_0, WidgetFace::Label3_0
 
 // A widget text drawn as the classic Chinese faces place it: the em box
 // starts at the top of the label whatever the installed face's line
-// spacing, and a number too wide for its label is set smaller instead of
-// being cut off.
+// spacing, and a text too wide for its label is set smaller instead of
+// being cut off; a long title no further than a readable size, then it is
+// shortened with "…".
 class WidgetText final : public QLabel {
 public:
-    using QLabel::QLabel;
+    WidgetText(const QString& text, QWidget* parent, bool mayElide)
+        : QLabel(text, parent)
+        , m_mayElide(mayElide)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QString t = text();
-        if (t.isEmpty())
+        if (text().isEmpty())
             return;
-        QFont f = font();
-        const int em = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
-        int advance = QFontMetrics(f).horizontalAdvance(t);
-        if (advance > width() && advance > 0) {
-            f.setPixelSize(std::max(1, em * width() / advance));
-            advance = QFontMetrics(f).horizontalAdvance(t);
-        }
+        const FittedText fitted = WidgetFace::fitText(font(), text(), width(), m_mayElide);
+        const QFont& f = fitted.font;
+        const QString& t = fitted.text;
+        const int em = font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font()).height();
+        const int advance = QFontMetrics(f).horizontalAdvance(t);
         int x = 0;
         if (alignment() & Qt::AlignHCenter)
             x = (width() - advance) / 2;
@@ -85,6 +87,9 @@ protected:
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(x, baseline, t);
     }
+
+private:
+    bool m_mayElide;
 };
 
 void setColour(QLabel* label, const QColor& colour)
@@ -106,8 +111,11 @@ WidgetFace::WidgetFace(QWidget* parent)
     for (int i = 0; i < Count; ++i) {
         const LabelSpec& design = kLayout[size_t(i)];
         const bool wraps = i == Label52 || i == Label16;
+        // The number and its shadows shrink as far as they must; a count
+        // of days is never shortened.
+        const bool number = i == Label1_0 || i == Label8 || i == Label9;
         QLabel* label = wraps ? new QLabel(QString::fromUtf16(design.text), parent)
-                              : new WidgetText(QString::fromUtf16(design.text), parent);
+                              : new WidgetText(QString::fromUtf16(design.text), parent, !number);
         label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
         label->setAlignment(design.align | Qt::AlignTop);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -124,6 +132,22 @@ WidgetFace::WidgetFace(QWidget* parent)
     }
     // Some labels are long and wrap words in the reminder and notice lines.
     m_labels[Label52]->setWordWrap(true);
+}
+
+FittedText WidgetFace::fitText(const QFont& font, const QString& text, int width, bool mayElide)
+{
+    FittedText fitted{font, text};
+    const int em = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    if (advance <= width || advance <= 0)
+        return fitted;
+    int size = std::max(1, em * width / advance);
+    if (mayElide)
+        size = std::max(size, std::min(em, kReadablePixels));
+    fitted.font.setPixelSize(size);
+    if (mayElide)
+        fitted.text = QFontMetrics(fitted.font).elidedText(text, Qt::ElideRight, width);
+    return fitted;
 }
 
 bool WidgetFace::setText(Id id, const QString& text)

@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QString>
 
 #include <array>
 
 namespace tamsel::desk {
+
+// A text as a label of the widget draws it: the font may be smaller, the
+// text shortened.
+struct FittedText {
+    QFont font;
+    QString text;
+};
 
 // The text labels of the countdown widget, laid out in twips as the widget
 // was designed (15 twips to a pixel). Shadows come before their foreground
@@ -53,6 +61,11 @@ public:
     void syncfonts();
     void applybold(bool bold);
     void setFontFace(const QString& face);
+
+    // A text wider than its label: smaller, and when it may be shortened no
+    // smaller than a readable size, with "…" for what does not fit.
+    static constexpr int kReadablePixels = 20;
+    static FittedText fitText(const QFont& font, const QString& text, int width, bool mayElide);
 
     // The number and its shadows centred with the unit "天", or
     // right-aligned with "岁" for an age.

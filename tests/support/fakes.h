@@ -40,16 +40,18 @@ public:
     bool open(const QString& address) override
     {
         opened << address;
-        return true;
+        return opens;
     }
     QStringList opened;
+    bool opens = true; // false: no browser took the page
 };
 
 class FakeAutostart final : public platform::Autostart {
 public:
-    bool setEntry(const QString& name, const QString& command) override
+    bool setEntry(const platform::AutostartEntry& entry) override
     {
-        entries[name] = command;
+        entries[entry.name] = entry.command;
+        last = entry;
         return true;
     }
     bool removeEntry(const QString& name) override
@@ -63,6 +65,7 @@ public:
         return it == entries.end() ? QString() : it->second;
     }
     std::map<QString, QString> entries;
+    platform::AutostartEntry last;
 };
 
 class FakeMusicPlayer final : public platform::MusicPlayer {

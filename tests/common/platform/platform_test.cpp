@@ -1,6 +1,7 @@
 #include "common/platform/programdir.h"
 #include "common/platform/services.h"
 #include "common/platform/singleinstance.h"
+#include "common/platform/webopener.h"
 #include "tests/support/fakes.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tamsel;
@@ -94,11 +96,13 @@ TEST(Autostart, EntryRoundTripsAndQuotesTheCommand)
     QTemporaryDir dir;
     platform::XdgAutostart autostart(dir.path());
     const QString command = QStringLiteral("/opt/my \"tamsel\"/$HOME/tamseldesk");
-    ASSERT_TRUE(autostart.setEntry(QStringLiteral("tamseldesk"), command));
+    ASSERT_TRUE(autostart.setEntry({QStringLiteral("tamseldesk"), command, QStringLiteral("Tamsel计时器"), QStringLiteral("tamseldesk")}));
     EXPECT_EQ(autostart.entry(QStringLiteral("tamseldesk")), command);
     QFile f(dir.filePath(QStringLiteral("tamseldesk.desktop")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
+    // Listed as the program is in the menu.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nName=Tamsel计时器\n").toUtf8())) << text.toStdString();
     f.close();
     EXPECT_TRUE(text.contains("\nExec=\"/opt/my \\\"tamsel\\\"/\\$HOME/tamseldesk\"\n"));
     // Shown with the program's icon, and skipped once the program is gone.
@@ -126,4 +130,48 @@ TEST(Services, StandInsNeverPowerOffAndFakesRecord)
         EXPECT_EQ(fakes.powerOff.calls, std::vector<int>{30});
     }
     EXPECT_FALSE(platform::services().web->open(QStringLiteral("http://127.0.0.1/")));
+}
+
+// The desktop's opener starts programs too: only web pages and the pages of
+// the program's own folder go to it.
+TEST(WebAddress, WebPagesAndOwnPagesOnly)
+{
+    QTemporaryDir root;
+    QDir top(root.path());
+    ASSERT_TRUE(top.mkpath(QStringLiteral("app/Data")));
+    ASSERT_TRUE(top.mkpath(QStringLiteral("elsewhere")));
+    for (const char* name : {"app/help.html", "app/说明.txt", "app/Data/run.desktop", "app/Data/run.sh", "elsewhere/page.html"}) {
+        QFile f(top.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("elsewhere/page.html")), top.filePath(QStringLiteral("app/link.html"))));
+    const QString app = top.filePath(QStringLiteral("app"));
+    const QString file = QStringLiteral("file://") + root.path();
+    const struct {
+        QString address;
+        bool openable;
+    } cases[] = {
+        {QStringLiteral("https://example.org/"), true},
+        {QStringLiteral("http://127.0.0.1:8080/x"), true},
+        {QStringLiteral("http:///nohost"), false},
+        {file + QStringLiteral("/app/help.html"), true},
+        {file + QStringLiteral("/app/%E8%AF%B4%E6%98%8E.txt"), true},
+        {file + QStringLiteral("/app/Data/../help.html"), true},
+        {file + QStringLiteral("/app/Data/run.desktop"), false}, // would start a program
+        {file + QStringLiteral("/app/Data/run.sh"), false},
+        {file + QStringLiteral("/app/Data"), false},
+        {file + QStringLiteral("/app/missing.html"), false},
+        {file + QStringLiteral("/app/../elsewhere/page.html"), false},
+        {file + QStringLiteral("/app/link.html"), false}, // a link out of the folder
+        {file + QStringLiteral("/elsewhere/page.html"), false},
+        {QStringLiteral("file://otherhost") + app + QStringLiteral("/help.html"), false},
+        {QStringLiteral("ftp://example.org/"), false},
+        {QStringLiteral("javascript:alert(1)"), false},
+        {QStringLiteral("smb://example.org/share"), false},
+        {QStringLiteral("mailto:a@example.org"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::isOpenableAddress(QUrl(c.address), app), c.openable) << c.address.toStdString();
+    EXPECT_FALSE(platform::isOpenableAddress(QUrl(file + QStringLiteral("/app/help.html")), QString()));
 }

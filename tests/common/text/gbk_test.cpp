@@ -48,3 +48,13 @@ TEST(Gbk, InvalidBytesDecodeWithReplacement)
         soup.append(char((i * 131 + 7) & 0xFF));
     EXPECT_FALSE(fromGbk(soup).isEmpty());
 }
+
+TEST(Gbk, CharactersItCannotHold)
+{
+    EXPECT_TRUE(charactersGbkCannotHold(QStringLiteral("Tamsel生日（一）·")).isEmpty());
+    EXPECT_EQ(charactersGbkCannotHold(QStringLiteral("生日😀快😀乐🎂")),
+              (QStringList{QStringLiteral("😀"), QStringLiteral("🎂")}));
+    // Whatever it refuses comes back as "?" from a file.
+    for (const QString& refused : charactersGbkCannotHold(QStringLiteral("a😀b")))
+        EXPECT_EQ(fromGbk(toGbk(refused)), QStringLiteral("?"));
+}

@@ -15,11 +15,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -257,6 +259,26 @@ TEST_F(Form6Test, ClosingStopsTheTimer)
     f.close();
     EXPECT_FALSE(f.Timer1->isActive());
     EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(Form6Test, OpensInTheMiddleOfTheScreenAndClosesByItsOwnButton)
+{
+    Form6& f = window();
+    f.move(0, 0);
+    f.openWithPassword();
+    ASSERT_TRUE(f.isVisible());
+    const QRect screen = f.screen()->availableGeometry();
+    const QPoint off = f.geometry().center() - screen.center();
+    EXPECT_LE(std::abs(off.x()), 2) << f.geometry().x();
+    EXPECT_LE(std::abs(off.y()), 2) << f.geometry().y();
+    EXPECT_TRUE(f.rect().contains(f.CloseButton->geometry()));
+    EXPECT_TRUE(f.CloseButton->isVisibleTo(&f));
+    EXPECT_EQ(f.CloseButton->text(), QStringLiteral("关闭"));
+    f.DTPicker1->setDate(QDate(2016, 5, 6));
+    f.CloseButton->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.isLoaded()); // closed as by the frame: the record is saved
+    EXPECT_EQ(loadCycleData(store).lastStart, QDate(2016, 5, 6));
 }
 
 TEST_F(Form6Test, WithoutPasswordTheWindowOpensAtOnce)

@@ -237,6 +237,25 @@ TEST_F(DeskWindowsTest, FirstExitOpensTheHomePageOnceAndRemembersIt)
     EXPECT_EQ(fakes.web.opened.last(), QStringLiteral("https://example.org/"));
 }
 
+TEST_F(DeskWindowsTest, NoThanksWhileNoPageOpened)
+{
+    fakes.web.opens = false;
+    {
+        auto windows = started();
+        windows->menuCommand(MenuExit);
+        EXPECT_EQ(fakes.web.opened.size(), 1);
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        EXPECT_EQ(msetLines().value(7).trimmed(), QStringLiteral("0"));
+    }
+    // The next exit that does open a page says thank you, once.
+    fakes.web.opens = true;
+    auto windows = started();
+    windows->menuCommand(MenuExit);
+    EXPECT_EQ(fakes.web.opened.size(), 2);
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("感谢您的首次使用，以后不会再弹出网页！")});
+    EXPECT_EQ(msetLines().value(7).trimmed(), QStringLiteral("1"));
+}
+
 TEST_F(DeskWindowsTest, QuietExitSavesButOpensNothing)
 {
     auto windows = started();

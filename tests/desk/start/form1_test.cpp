@@ -9,6 +9,7 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/mouse.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace tamsel;
@@ -195,15 +197,36 @@ TEST_F(Form1Test, UnwritableProgramFolderStillRunsAndReportsOnce)
     QFile blocker(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Form1 form(dir.filePath(QStringLiteral("plain/app")), store);
+    const QString folder = dir.filePath(QStringLiteral("plain/app"));
+    Form1 form(folder, store);
+    QStringList boxes;
+    form.setMessageBox([&](const QString& m) { boxes << m; });
     form.Form_Load();
     EXPECT_TRUE(form.timer1().isActive());
+    // Said once, in a box naming the folder, right after the first frame.
+    ASSERT_TRUE(test::waitFor([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains(folder)) << boxes.front().toStdString();
     form.Timer1_Timer();
+    form.enterSettingsMode(false);
     ::testing::internal::CaptureStderr();
+    form.ApplyPictureChoice(); // saves Mset.txt: fails again, but is not told twice
     EXPECT_FALSE(form.Form_unLoad());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot save"), std::string::npos);
     EXPECT_EQ(err.find("cannot save"), err.rfind("cannot save"));
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+TEST_F(Form1Test, AWritableFolderIsNotMentioned)
+{
+    Form1 form(dir.path(), store);
+    QStringList boxes;
+    form.setMessageBox([&](const QString& m) { boxes << m; });
+    form.Form_Load();
+    ASSERT_TRUE(test::waitFor([&] { return QFile::exists(path("Data/2.mp3")); }));
+    ASSERT_TRUE(form.Form_unLoad());
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
@@ -387,3 +410,46 @@ TEST_F(Form1Test, ATextColourInRangeColoursTheText)
     form.Form_Load();
     EXPECT_EQ(form.face()[Face::Label7]->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
+
+// Both ways out of settings mode: the close button on the title bar, and the
+// tray menu's view switch, which unloads and loads the widget.
+class BackToNormalMode : public Form1Test, public ::testing::WithParamInterface<std::tuple<int, bool>> { };
+
+TEST_P(BackToNormalMode, ShowsEveryLabelNormalModeShows)
+{
+    const auto [shadow, closeButton] = GetParam();
+    DeskSettings s;
+    s.mute = 1;
+    s.shadow = shadow;
+    s.eventName = QStringLiteral("考试");
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    Form1 form(dir.path(), store);
+    form.Form_Load();
+    auto shownLabels = [&form] {
+        std::vector<bool> shown;
+        for (int id = 0; id < Face::Count; ++id)
+            shown.push_back(form.face()[Face::Id(id)]->isVisibleTo(&form));
+        return shown;
+    };
+    const std::vector<bool> normal = shownLabels();
+    ASSERT_TRUE(normal[Face::Label7]);
+    for (const bool schedulePanel : {false, true}) {
+        form.enterSettingsMode(schedulePanel);
+        if (closeButton) {
+            test::press(form, {460, 12});
+            test::release(form, {460, 12});
+        } else {
+            form.settings().windowMode = kWindowModeNormal;
+            ASSERT_TRUE(form.Form_unLoad());
+            form.Form_Load();
+        }
+        EXPECT_EQ(form.settings().windowMode, kWindowModeNormal);
+        EXPECT_EQ(shownLabels(), normal) << "schedule panel " << schedulePanel;
+        EXPECT_EQ(text(form, Face::Label7), QStringLiteral("考试"));
+        EXPECT_EQ(text(form, Face::Label13_0), QStringLiteral("考试"));
+        EXPECT_TRUE(form.testAttribute(Qt::WA_TranslucentBackground)); // see-through again
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShadowAndWay, BackToNormalMode,
+    ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()));

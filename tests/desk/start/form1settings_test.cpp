@@ -8,18 +8,23 @@
 #include "desk/widget/picturechooser.h"
 #include "desk/widget/settingspanel.h"
 #include "desk/widget/storedcolour.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
+#include "tests/support/modalbox.h"
 #include "tests/support/mouse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFocusEvent>
+#include <QTreeView>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -120,7 +125,57 @@ TEST_F(PanelTest, OpacityListActsAtOnce)
     panel().Combo1->setEditText(QStringLiteral("0"));
     EXPECT_EQ(alpha(), 178); // "0" leaves the companion alone
     panel().Combo1->setEditText(QStringLiteral("250"));
-    EXPECT_EQ(alpha(), 255); // typed beyond the list: clamped
+    EXPECT_EQ(alpha(), 178); // typed beyond the list: refused
+    EXPECT_EQ(form->settings().opacity, QStringLiteral("70"));
+}
+
+TEST_F(PanelTest, JunkIsRefusedAtItsFieldAndWhatIsShownIsSaved)
+{
+    openSettings();
+    SettingsPanel& p = panel();
+    const auto alpha = [&] { return int(std::lround(form->companion().windowOpacity() * 255)); };
+    const auto noticeUnder = [&](QWidget* field) {
+        return p.Notice->isVisibleTo(&p) && p.Notice->geometry().top() == field->geometry().bottom() + 1
+            && p.Notice->geometry().left() == field->geometry().left();
+    };
+
+    p.Combo1->setEditText(QStringLiteral("-50"));
+    EXPECT_TRUE(noticeUnder(p.Combo1));
+    EXPECT_EQ(p.Notice->text(), QStringLiteral("透明度请填1到100的整数"));
+    EXPECT_EQ(alpha(), 178); // the picture stays visible
+    EXPECT_EQ(form->settings().opacity, QStringLiteral("70"));
+    emit p.Combo1->lineEdit()->editingFinished();
+    EXPECT_EQ(p.Combo1->currentText(), QStringLiteral("70")); // leaving it shows the setting
+    p.Combo1->setEditText(QStringLiteral("50"));
+    EXPECT_FALSE(p.Notice->isVisibleTo(&p));
+    EXPECT_EQ(alpha(), 128);
+
+    p.Text2_1->setText(QStringLiteral("99:99:99"));
+    EXPECT_TRUE(noticeUnder(p.Text2_1));
+    EXPECT_EQ(p.Notice->text(), QStringLiteral("关机时间请填00:00:00到23:59:59"));
+    EXPECT_EQ(form->settings().shutdownTime, QStringLiteral("00:00:00"));
+    emit p.Text2_1->editingFinished();
+    EXPECT_EQ(p.Text2_1->text(), QStringLiteral("00:00:00"));
+    p.Text2_1->setText(QStringLiteral("22:15:00"));
+    EXPECT_FALSE(p.Notice->isVisibleTo(&p));
+
+    p.Text2_0->setText(QStringLiteral("生日😀快乐"));
+    EXPECT_EQ(p.Text2_0->text(), QStringLiteral("生日快乐")); // never shown, never saved
+    EXPECT_TRUE(noticeUnder(p.Text2_0) || p.Notice->geometry().bottom() == p.Text2_0->geometry().top() - 1);
+    EXPECT_EQ(p.Notice->text(), QStringLiteral("“😀”无法保存，已去掉"));
+
+    // A refused text still in its field when the panel closes: the field
+    // shows the setting again, and that is what is saved.
+    p.Combo1->setEditText(QStringLiteral("-5"));
+    p.hide();
+    EXPECT_EQ(p.Combo1->currentText(), QStringLiteral("50"));
+    ASSERT_TRUE(form->Form_unLoad());
+    DeskSettings back;
+    readStoreEntries(back, store);
+    ASSERT_TRUE(loadMset(back, dir.path()));
+    EXPECT_EQ(back.opacity, QStringLiteral("50"));
+    EXPECT_EQ(back.shutdownTime, QStringLiteral("22:15:00"));
+    EXPECT_EQ(back.eventName, QStringLiteral("生日快乐"));
 }
 
 TEST_F(PanelTest, ShadowBoldAndFontActAtOnce)
@@ -141,7 +196,6 @@ TEST_F(PanelTest, ShadowBoldAndFontActAtOnce)
     EXPECT_FALSE(form->face()[Face::Label1_0]->font().bold());
 
     panel().Combo2->fill();
-    panel().Combo2->finishFill();
     const int index = panel().Combo2->findText(QStringLiteral("Noto Sans CJK SC"));
     ASSERT_GE(index, 0);
     panel().Combo2->setCurrentIndex(index);
@@ -161,13 +215,33 @@ TEST_F(PanelTest, FontListIsReadOnlyWhenFirstOpenedAndKeepsTheChosenFace)
     EXPECT_EQ(panel().Combo2->count(), 1);
     EXPECT_EQ(panel().Combo2->currentText(), QStringLiteral("黑体"));
     panel().Combo2->fill();
-    panel().Combo2->finishFill();
     EXPECT_EQ(fakes.fonts.calls, 1);
     QStringList shown;
     for (int i = 0; i < panel().Combo2->count(); ++i)
         shown << panel().Combo2->itemText(i);
-    EXPECT_EQ(shown, fakes.fonts.names);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("黑体"), QStringLiteral("宋体"), QStringLiteral("Arial"),
+                                  QStringLiteral("DejaVu Sans"), QStringLiteral("Zed")}));
     EXPECT_EQ(panel().Combo2->currentText(), QStringLiteral("黑体"));
+}
+
+TEST_F(PanelTest, FontListDropsDownWhole)
+{
+    fakes.fonts.names.clear();
+    for (int i = 0; i < 400; ++i)
+        fakes.fonts.names << QStringLiteral("Face %1").arg(i, 3, 10, QLatin1Char('0'))
+                          << QStringLiteral("Face %1 [urw]").arg(i, 3, 10, QLatin1Char('0'));
+    load();
+    openSettings();
+    FontCombo& fonts = *panel().Combo2;
+    fonts.showPopup();
+    // Everything is there as it drops down: 400 faces once each and the two design faces.
+    EXPECT_EQ(fonts.count(), 402);
+    EXPECT_EQ(fonts.findText(QStringLiteral("Face 007 [urw]")), -1);
+    QWidget* popup = fonts.view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const int row = fonts.view()->sizeHintForRow(0);
+    EXPECT_GE(popup->height(), row * fonts.maxVisibleItems()) << popup->height() << " px for rows of " << row;
+    fonts.hidePopup();
 }
 
 TEST_F(PanelTest, ZonesActOnlyInSettingsMode)
@@ -223,6 +297,47 @@ TEST_F(PanelTest, StartupZoneWritesAndRemovesTheAutostartFile)
     panel().Checkkj2->setChecked(false);
     test::press(panel(), kStartupZone);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(PanelTest, StartupTickFollowsTheEntryNotTheStoredValue)
+{
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString section = QStringLiteral("form1.Checkkj2");
+    store.setValue(kDeskStoreApp, section, QStringLiteral("Value"), QStringLiteral("1"));
+    load();
+    EXPECT_FALSE(panel().Checkkj2->isChecked()); // the entry is gone
+
+    store.setValue(kDeskStoreApp, section, QStringLiteral("Value"), QStringLiteral("0"));
+    fakes.autostart.entries[name] = QCoreApplication::applicationFilePath();
+    load();
+    EXPECT_TRUE(panel().Checkkj2->isChecked()); // made outside the program
+    ASSERT_TRUE(form->Form_unLoad());
+    EXPECT_EQ(store.value(kDeskStoreApp, section, QStringLiteral("Value")), QStringLiteral("1"));
+
+    // The entry the program makes is listed as in the menu, with its icon.
+    fakes.autostart.entries.clear();
+    load();
+    openSettings();
+    panel().Checkkj2->setChecked(true);
+    test::press(panel(), kStartupZone);
+    EXPECT_EQ(fakes.autostart.last.name, name);
+    EXPECT_EQ(fakes.autostart.last.title, QStringLiteral("Tamsel计时器"));
+    EXPECT_EQ(fakes.autostart.last.icon, QStringLiteral("tamseldesk"));
+}
+
+TEST_F(PanelTest, MessageBoxIsAPlainDialogTitledWithTheProgram)
+{
+    form->setMessageBox({}); // the real box
+    openSettings();
+    form->Timer1_Timer();
+    test::SeenBox box;
+    test::closeNextModalBox(box);
+    test::press(panel(), kEventZone);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.title, QStringLiteral("tamseldesk"));
+    EXPECT_NE(form->windowTitle(), box.title); // the caption ticks with the countdown
+    EXPECT_FALSE(box.flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.flags & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(PanelTest, StartupZoneShowsTheJpegBorderWhenBothArePresent)
@@ -314,6 +429,43 @@ TEST_F(PanelTest, ChooserStartsAtTheChosenPicturesFolder)
     EXPECT_EQ(panel().chooser().file(), QStringLiteral("c.png"));
 }
 
+TEST_F(PanelTest, ChooserStartsInDataShowsItsPathAndFollowsTheFolder)
+{
+    openSettings();
+    PictureChooser& chooser = panel().chooser();
+    const QString data = QDir::cleanPath(dir.filePath(QStringLiteral("Data")));
+    EXPECT_EQ(chooser.folder(), data);
+    EXPECT_EQ(chooser.Dir1Path->toolTip(), data);
+    EXPECT_TRUE(chooser.Dir1Path->text().endsWith(QStringLiteral("Data"))) << chooser.Dir1Path->text().toStdString();
+
+    // The chosen folder's row is in view, its name from the left edge on.
+    {
+        const QRect row = chooser.Dir1->visualRect(chooser.Dir1->currentIndex());
+        EXPECT_TRUE(chooser.Dir1->viewport()->rect().intersects(row));
+        EXPECT_GE(row.left(), 0);
+        EXPECT_LT(row.left(), chooser.Dir1->viewport()->width() / 2);
+    }
+
+    // The tree taking the focus (a Tab, the window coming to the front)
+    // leaves the chooser where it is.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(chooser.Dir1, &focus);
+    test::settle(50);
+    EXPECT_EQ(chooser.folder(), data);
+
+    // A picture saved into the folder shows up without leaving it.
+    chooser.finishListing();
+    chooser.File1->setCurrentRow(0);
+    const QString selected = chooser.file();
+    ASSERT_FALSE(selected.isEmpty());
+    savePicture(QDir(data).filePath(QStringLiteral("0new.png")), Qt::cyan, QSize(8, 8));
+    ASSERT_TRUE(test::waitFor([&] {
+        chooser.finishListing();
+        return !chooser.File1->findItems(QStringLiteral("0new.png"), Qt::MatchExactly).isEmpty();
+    }));
+    EXPECT_EQ(chooser.file(), selected); // still selected
+}
+
 TEST_F(PanelTest, PanelSwitchesOnTheUnitShadows)
 {
     openSettings();
@@ -345,7 +497,6 @@ TEST_F(PanelTest, EverythingSetInThePanelSurvivesAnExitAndAStart)
     p.Check21->click();
     p.Check3->click();
     p.Combo2->fill();
-    p.Combo2->finishFill();
     p.Combo2->setCurrentIndex(p.Combo2->findText(QStringLiteral("宋体")));
     emit p.Combo2->activated(p.Combo2->currentIndex());
     p.FlatScrollBar1->setValue(14);

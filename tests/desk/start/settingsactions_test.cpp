@@ -10,6 +10,8 @@ TEST(AutostartEntry, NamedAfterTheExecutableRunningItsFullPath)
     const AutostartEntry e = autostartEntryFor(QStringLiteral("/opt/tamsel/bin/tamseldesk"));
     EXPECT_EQ(e.name, QStringLiteral("tamseldesk"));
     EXPECT_EQ(e.command, QStringLiteral("/opt/tamsel/bin/tamseldesk"));
+    EXPECT_EQ(e.title, QStringLiteral("Tamsel计时器")); // as in the menu
+    EXPECT_EQ(e.icon, QStringLiteral("tamseldesk"));
     EXPECT_EQ(autostartEntryFor(QStringLiteral("/x/tamseldesk.exe")).name, QStringLiteral("tamseldesk"));
 }
 

@@ -1,3 +1,5 @@
+#include "desk/widget/fieldchecks.h"
+#include "desk/widget/fontchoices.h"
 #include "desk/widget/opacityrule.h"
 #include "desk/widget/pointerregions.h"
 #include "desk/widget/textcolours.h"
@@ -176,3 +178,50 @@ INSTANTIATE_TEST_SUITE_P(
                                HintLine{true, QStringLiteral("红色警报时间！明天：妈妈生日")}},
                       HintCase{"alert outside", kOut, "", true, HintLine{}},
                       HintCase{"on the edge line", QPointF(2, 200), "明天", true, std::nullopt}));
+
+// The settings panel's typed fields refuse what cannot work.
+TEST(FieldChecks, OpacityIsAWholePercentage)
+{
+    for (const char* ok : {"1", "10", "70", "100", "050"})
+        EXPECT_EQ(opacityRefusal(QString::fromLatin1(ok)), std::nullopt) << ok;
+    for (const char* junk : {"-50", "0", "101", "250", "", "5O", "12.5", " 50", "1e2", "+50"})
+        EXPECT_EQ(opacityRefusal(QString::fromLatin1(junk)), QStringLiteral("透明度请填1到100的整数")) << junk;
+    EXPECT_NE(opacityRefusal(QStringLiteral("５０")), std::nullopt); // full-width digits
+}
+
+TEST(FieldChecks, ShutdownTimeIsATimeOfDay)
+{
+    for (const char* ok : {"00:00:00", "23:59:59", "07:30:00", "19:05:09"})
+        EXPECT_EQ(shutdownTimeRefusal(QString::fromLatin1(ok)), std::nullopt) << ok;
+    for (const char* junk : {"99:99:99", "24:00:00", "12:60:00", "12:00:60", "7:30:00", "::", "12:3:", "", "12:00"})
+        EXPECT_EQ(shutdownTimeRefusal(QString::fromLatin1(junk)), QStringLiteral("关机时间请填00:00:00到23:59:59"))
+            << junk;
+    EXPECT_NE(shutdownTimeRefusal(QStringLiteral("1２:00:00")), std::nullopt);
+}
+
+TEST(FieldChecks, TextKeepsOnlyWhatGbkHolds)
+{
+    const StorableText plain = storableText(QStringLiteral("Tamsel生日·考试（一）"));
+    EXPECT_EQ(plain.kept, QStringLiteral("Tamsel生日·考试（一）"));
+    EXPECT_EQ(plain.refusal, std::nullopt);
+    const StorableText emoji = storableText(QStringLiteral("生日😀快乐😀🎂"));
+    EXPECT_EQ(emoji.kept, QStringLiteral("生日快乐"));
+    EXPECT_EQ(emoji.refusal, QStringLiteral("“😀🎂”无法保存，已去掉"));
+    // Characters outside GBK that are no emoji, and a lone surrogate.
+    EXPECT_EQ(storableText(QStringLiteral("a한b")).kept, QStringLiteral("ab"));
+    EXPECT_EQ(storableText(QString(QChar(0xD83D)) + u'x').kept, QStringLiteral("x"));
+}
+
+TEST(FontChoices, DesignFacesFirstThenEachFamilyOnce)
+{
+    const QStringList installed{QStringLiteral("Nimbus Sans [urw]"), QStringLiteral("Nimbus Sans [UKWN]"),
+                                QStringLiteral("DejaVu Sans"),       QStringLiteral("黑体"),
+                                QStringLiteral("Noto Sans CJK SC"),  QStringLiteral("dejavu sans"),
+                                QStringLiteral("Fixed [Misc]"),      QStringLiteral("Fixed [Sony]"),
+                                QStringLiteral("[bracketed]")};
+    EXPECT_EQ(fontChoices(installed),
+              (QStringList{QStringLiteral("黑体"), QStringLiteral("宋体"), QStringLiteral("Nimbus Sans"),
+                           QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Fixed"),
+                           QStringLiteral("[bracketed]")}));
+    EXPECT_EQ(fontChoices({}), (QStringList{QStringLiteral("黑体"), QStringLiteral("宋体")}));
+}

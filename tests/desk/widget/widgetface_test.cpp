@@ -1,6 +1,8 @@
 #include "desk/widget/storedcolour.h"
 #include "desk/widget/widgetface.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -80,4 +82,46 @@ TEST(StoredColour, BlueGreenRedOrder)
     EXPECT_EQ(fromStoredColour(255), QColor(255, 0, 0));
     EXPECT_EQ(fromStoredColour(kKeyColour), QColor(255, 255, 192));
     EXPECT_EQ(toStoredColour(QColor(128, 128, 128)), kShadowGrey);
+}
+
+namespace {
+
+// How many pixel rows of the label carry ink: the height of the drawn text.
+int inkRows(QLabel* label)
+{
+    const QImage drawn = label->grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qAlpha(drawn.pixel(x, y)) > 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+} // namespace
+
+TEST(WidgetFace, AVeryLongTitleIsShortenedAtAReadableSize)
+{
+    QWidget host;
+    Face face(&host);
+    QLabel* title = face[Face::Label7];
+    face.setText(Face::Label7, QStringLiteral("考试"));
+    const int full = inkRows(title);
+    ASSERT_GT(full, 15);
+
+    const QString longName = QString(80, QChar(u'考'));
+    face.setText(Face::Label7, longName);
+    EXPECT_GE(inkRows(title), full * 2 / 3); // not a hairline
+    const FittedText fitted = Face::fitText(title->font(), longName, title->width(), true);
+    EXPECT_GE(fitted.font.pixelSize(), Face::kReadablePixels);
+    EXPECT_TRUE(fitted.text.endsWith(QChar(u'…')));
+    EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), title->width());
+
+    // A big number shrinks as far as it must and is never shortened.
+    const QString days = QStringLiteral("1234567");
+    const FittedText number = Face::fitText(face[Face::Label1_0]->font(), days, face[Face::Label1_0]->width(), false);
+    EXPECT_EQ(number.text, days);
+    EXPECT_LE(QFontMetrics(number.font).horizontalAdvance(days), face[Face::Label1_0]->width());
 }
