@@ -1,7 +1,8 @@
 # Sourced by the scripts: starts Xvfb (with a tray host and a compositor when
-# available; XVFB_NO_TRAY=1 leaves the tray host out) on a display the server
-# picks itself (-displayfd), so two runs never share or kill one server, and
-# stops everything on exit.
+# available; XVFB_NO_TRAY=1 leaves the tray host out, XVFB_NO_COMPOSITOR=1 the
+# compositor; XVFB_WM names a window manager to run, e.g. openbox) on a display
+# the server picks itself (-displayfd), so two runs never share or kill one
+# server, and stops everything on exit.
 start_virtual_display() {
   local numfile
   numfile=$(mktemp)
@@ -16,7 +17,16 @@ start_virtual_display() {
   export DISPLAY=":$(tr -dc 0-9 <"$numfile")"
   rm -f "$numfile"
   _helpers=()
-  if command -v xcompmgr >/dev/null; then xcompmgr >/dev/null 2>&1 & _helpers+=($!); fi
+  if [[ -n "${XVFB_WM:-}" ]]; then
+    # shellcheck disable=SC2086 # the command may carry options
+    $XVFB_WM >/dev/null 2>&1 & _helpers+=($!)
+    # Ready once it announces itself on the root window.
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.05
+    done
+  fi
+  if [[ -z "${XVFB_NO_COMPOSITOR:-}" ]] && command -v xcompmgr >/dev/null; then xcompmgr >/dev/null 2>&1 & _helpers+=($!); fi
   if [[ -z "${XVFB_NO_TRAY:-}" ]] && command -v trayer >/dev/null; then trayer --edge bottom --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 & _helpers+=($!); fi
   sleep 0.5
   trap stop_virtual_display EXIT

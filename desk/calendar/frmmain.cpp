@@ -6,6 +6,7 @@
 #include "desk/calendar/calendarpaint.h"
 #include "desk/calendar/calendarparts.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/frontground.h"
 #include "desk/widget/opacityrule.h"
 #include "desk/widget/roundedmask.h"
 #include "desk/widget/storedcolour.h"
@@ -314,7 +315,13 @@ void frmMain::ReDrawCalendar()
     r.headerTextHeight = metrics.headerTextHeight;
     r.smallLineHeight = metrics.smallLineHeight;
     m_layout = layoutMonth(r);
-    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), m_picture));
+    // The grid carries the window's ground itself; without a compositor
+    // that is the faded companion picture.
+    const QPixmap ground = m_picture.isNull() ? groundWithoutCompositor(size(), m_host.backgroundPicture(),
+                                                                        m_host.deskSettings().opacity,
+                                                                        palette().color(QPalette::Window))
+                                              : m_picture;
+    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), ground));
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
 }
 
@@ -328,6 +335,9 @@ void frmMain::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);
+    else
+        paintGroundWithoutCompositor(p, rect(), m_host.backgroundPicture(), m_host.deskSettings().opacity,
+                                     palette().color(QPalette::Window));
     const double w = width() * m_scale.x;
     const double h = height() * m_scale.y;
     if (!m_skin.isNull()) {
@@ -458,6 +468,7 @@ void frmMain::picMain_MouseDown(QPointF at)
     ReDrawCalendar();
     formpaint();
     // The grid keeps the pointer, so only the platform's move can follow.
+    m_host.calendarPressed();
     if (QWindow* window = windowHandle())
         window->startSystemMove();
 }
@@ -536,8 +547,10 @@ void frmMain::mouseMoveEvent(QMouseEvent* event)
 
 void frmMain::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_drag.begin(event->globalPosition());
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_host.calendarPressed();
+    m_drag.begin(event->globalPosition());
 }
 
 void frmMain::contextMenuEvent(QContextMenuEvent* event)

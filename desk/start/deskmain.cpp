@@ -23,8 +23,11 @@ int Main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installRealServices();
 
-    platform::SingleInstance instance(QStringLiteral("tamseldesk"));
-    platform::InstanceBeacon beacon(QStringLiteral("tamseldesk"));
+    // One instance per user and data folder: two would write the same files.
+    const QString programDir = platform::programDirectory();
+    platform::SingleInstance instance(QLatin1Char('.') + platform::userInstanceName(QStringLiteral("tamseldesk")),
+                                      programDir);
+    platform::InstanceBeacon beacon(QStringLiteral("tamseldesk"), programDir);
     if (!instance.acquired()) {
         // The running instance brings its view to the front; this one ends.
         beacon.knock();
@@ -40,7 +43,7 @@ int Main(int argc, char** argv)
     }
 
     SettingsStore store;
-    DeskWindows windows(platform::programDirectory(), store);
+    DeskWindows windows(programDir, store);
     beacon.listen();
     QObject::connect(&beacon, &platform::InstanceBeacon::knocked, &windows, &DeskWindows::bringCurrentViewToFront);
 

@@ -30,16 +30,22 @@ protected:
 
     QString program() const { return appDir + QStringLiteral("/tamseldesk"); }
 
-    void start(QProcess& p)
+    // runtimeDir: the session's runtime folder under the home, or none at all
+    // (su, sudo -u, cron).
+    void start(QProcess& p, const QString& runtimeDir = QStringLiteral("run"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        QDir().mkpath(home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!runtimeDir.isEmpty()) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(runtimeDir));
+            QDir().mkpath(home.filePath(runtimeDir));
+            QFile::setPermissions(home.filePath(runtimeDir),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         p.setProcessEnvironment(env);
         p.start(program(), {});
         ASSERT_TRUE(p.waitForStarted(5000));
@@ -95,6 +101,32 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     EXPECT_EQ(bytes("Data/date.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/tamsel/tamseldesk.ini"))));
+}
+
+// The instance is the user's on this data folder, whatever runtime folder
+// the session has: started once from a desktop and once from su (no
+// XDG_RUNTIME_DIR) or another session, the second start is refused.
+TEST_F(DeskProgram, OneInstancePerDataFolderWhateverTheRuntimeFolder)
+{
+    QProcess first;
+    start(first, QStringLiteral("run-a"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/baobao.jpg"))); }));
+    for (const QString& runtime : {QString(), QStringLiteral("run-b")}) {
+        SCOPED_TRACE(runtime.isEmpty() ? "no runtime folder" : "another runtime folder");
+        QProcess second;
+        start(second, runtime);
+        EXPECT_TRUE(waitFor([&] {
+            second.waitForReadyRead(50);
+            return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
+                || second.state() == QProcess::NotRunning;
+        }));
+        ::kill(pid_t(second.processId()), SIGTERM);
+        ASSERT_TRUE(second.waitForFinished(5000));
+        EXPECT_NE(second.exitCode(), 0) << "a second instance ran";
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
 }
 
 namespace {
