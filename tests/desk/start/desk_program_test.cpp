@@ -53,6 +53,23 @@ protected:
 
     static bool waitFor(const std::function<bool()>& condition) { return tamsel::test::waitFor(condition, 15000); }
 
+    // A second start says "程序已打开！"; its box goes when it is told to
+    // end, and it still reports the refusal.
+    void expectSecondStartRefused(const QString& runtimeDir = QStringLiteral("run"))
+    {
+        QProcess second;
+        start(second, runtimeDir);
+        EXPECT_TRUE(waitFor([&] {
+            second.waitForReadyRead(50);
+            return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
+                || second.state() == QProcess::NotRunning;
+        }));
+        ::kill(pid_t(second.processId()), SIGTERM);
+        ASSERT_TRUE(second.waitForFinished(5000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(second.exitCode(), 0) << "a second instance ran";
+    }
+
     QByteArray bytes(const char* name) const
     {
         QFile f(QDir(appDir).filePath(QString::fromUtf8(name)));
@@ -74,18 +91,7 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
 
     // A second instance says so and leaves everything alone.
-    QProcess second;
-    start(second);
-    ASSERT_TRUE(waitFor([&] {
-        second.waitForReadyRead(50);
-        return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
-            || second.state() == QProcess::NotRunning;
-    }));
-    // Its box goes when it is told to end; it still reports the refusal.
-    ::kill(pid_t(second.processId()), SIGTERM);
-    ASSERT_TRUE(second.waitForFinished(5000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(second.exitCode(), 0);
+    expectSecondStartRefused();
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
 
@@ -113,16 +119,7 @@ TEST_F(DeskProgram, OneInstancePerDataFolderWhateverTheRuntimeFolder)
     ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/baobao.jpg"))); }));
     for (const QString& runtime : {QString(), QStringLiteral("run-b")}) {
         SCOPED_TRACE(runtime.isEmpty() ? "no runtime folder" : "another runtime folder");
-        QProcess second;
-        start(second, runtime);
-        EXPECT_TRUE(waitFor([&] {
-            second.waitForReadyRead(50);
-            return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
-                || second.state() == QProcess::NotRunning;
-        }));
-        ::kill(pid_t(second.processId()), SIGTERM);
-        ASSERT_TRUE(second.waitForFinished(5000));
-        EXPECT_NE(second.exitCode(), 0) << "a second instance ran";
+        expectSecondStartRefused(runtime);
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     ::kill(pid_t(first.processId()), SIGTERM);
