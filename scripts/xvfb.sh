@@ -1,7 +1,8 @@
 # Sourced by the scripts: starts Xvfb (with a tray host and a compositor when
-# available; XVFB_NO_TRAY=1 leaves the tray host out) on a display the server
-# picks itself (-displayfd), so two runs never share or kill one server, and
-# stops everything on exit. It returns once the helpers own their X
+# available; XVFB_NO_TRAY=1 leaves the tray host out, XVFB_NO_COMPOSITOR=1 the
+# compositor; XVFB_WM names a window manager to run, e.g. openbox) on a display
+# the server picks itself (-displayfd), so two runs never share or kill one
+# server, and stops everything on exit. It returns once the helpers own their X
 # selections, told by the server's events (tools/xready, built with the
 # programs; TAMSEL_XREADY names another copy).
 _xvfb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,7 +22,13 @@ start_virtual_display() {
   rm -f "$numfile"
   _helpers=()
   local selections=()
-  if command -v xcompmgr >/dev/null; then
+  if [[ -n "${XVFB_WM:-}" ]]; then
+    # shellcheck disable=SC2086 # the command may carry options
+    $XVFB_WM >/dev/null 2>&1 & _helpers+=($!)
+    # A window manager owns the screen's WM_S0 selection once it manages it.
+    selections+=(WM_S0)
+  fi
+  if [[ -z "${XVFB_NO_COMPOSITOR:-}" ]] && command -v xcompmgr >/dev/null; then
     xcompmgr >/dev/null 2>&1 & _helpers+=($!)
     selections+=(_NET_WM_CM_S0)
   fi

@@ -1,7 +1,8 @@
 #include "common/platform/instancebeacon.h"
 
-#include "common/platform/singleinstance.h"
-
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -12,14 +13,29 @@ namespace {
 
 constexpr char kKnock[] = "show\n";
 
+
+QString beaconPath(const QString& name, const QString& folder)
+{
+    // Local socket paths hold about a hundred bytes.
+    constexpr qsizetype kLongestPath = 100;
+    const QString user = QStringLiteral("%1-%2").arg(name).arg(getuid());
+    if (folder.isEmpty())
+        return QDir::tempPath() + QStringLiteral("/%1.sock").arg(user);
+    const QString inFolder = QDir(folder).filePath(QStringLiteral(".%1.sock").arg(user));
+    if (QFile::encodeName(inFolder).size() < kLongestPath)
+        return inFolder;
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(QDir(folder).absolutePath()),
+                                                    QCryptographicHash::Sha1).toHex().left(16);
+    return QDir::tempPath() + QStringLiteral("/%1-%2.sock").arg(user, QString::fromLatin1(key));
+}
+
 } // namespace
 
-InstanceBeacon::InstanceBeacon(const QString& name, QObject* parent)
+InstanceBeacon::InstanceBeacon(const QString& name, const QString& folder, QObject* parent)
     : QObject(parent)
-    // One socket per user, in the user's own runtime folder: another user
-    // can neither take the name first nor be woken (the uid also keeps the
-    // shared temporary folder apart).
-    , m_name(runtimeFolder() + QStringLiteral("/%1-%2.sock").arg(name).arg(getuid()))
+    // One socket per user (and data folder): the uid keeps users apart in
+    // the shared temporary folder, and only the owner may connect.
+    , m_name(beaconPath(name, folder))
 {
 }
 

@@ -12,7 +12,11 @@ namespace tamsel::platform {
 class InstanceBeacon : public QObject {
     Q_OBJECT
 public:
-    explicit InstanceBeacon(const QString& name, QObject* parent = nullptr);
+    // With a folder (the data folder the instance is keyed to) the socket
+    // lies in it, or, when that path is too long for a local socket, in the
+    // temporary folder under a name made of the user and the folder. Without
+    // one it is the user's socket in the temporary folder.
+    explicit InstanceBeacon(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
     // The running instance: listen for knocks (a stale socket is replaced).
     bool listen();
     // A later start: tell the running instance; true when it answered.

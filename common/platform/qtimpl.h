@@ -52,6 +52,9 @@ public:
     bool restore() override;
     void remove() override;
     bool isShown() const override;
+    bool available() const override;
+    void setMenu(QMenu* menu) override;
+    bool opensMenuItself() const override;
 
 private:
     QSystemTrayIcon* m_icon = nullptr;

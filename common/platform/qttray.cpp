@@ -61,4 +61,19 @@ bool QtTray::isShown() const
     return m_icon->isVisible();
 }
 
+bool QtTray::available() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTray::setMenu(QMenu* menu)
+{
+    m_icon->setContextMenu(menu);
+}
+
+bool QtTray::opensMenuItself() const
+{
+    return m_icon->contextMenu() != nullptr;
+}
+
 } // namespace tamsel::platform

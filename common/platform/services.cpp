@@ -37,6 +37,9 @@ public:
     bool restore() override { return false; }
     void remove() override {}
     bool isShown() const override { return false; }
+    bool available() const override { return false; }
+    void setMenu(QMenu*) override {}
+    bool opensMenuItself() const override { return false; }
 };
 
 class NoAutostart final : public Autostart {

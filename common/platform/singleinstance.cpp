@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace tamsel::platform {
 
 QString runtimeFolder()
@@ -12,6 +14,11 @@ QString runtimeFolder()
         folder = QDir::tempPath();
     QDir().mkpath(folder);
     return folder;
+}
+
+QString userInstanceName(const QString& program)
+{
+    return QStringLiteral("%1-%2").arg(program).arg(getuid());
 }
 
 SingleInstance::SingleInstance(const QString& name, QString folder)

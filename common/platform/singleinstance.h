@@ -11,6 +11,12 @@ namespace tamsel::platform {
 // folder where the session has none.
 QString runtimeFolder();
 
+// The lock's name for one user: "<program>-<uid>". Kept in the program's data
+// folder, it stands for that user and that folder whatever the session says
+// (XDG_RUNTIME_DIR is unset or another user's under su, sudo -u and cron);
+// two users each get their own.
+QString userInstanceName(const QString& program);
+
 // Held for the life of the program; a second holder of the same name fails.
 class SingleInstance {
 public:

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
+
 namespace tamsel::platform {
 
 // The notification-area icon. Pointer events arrive as the classic mouse
@@ -31,6 +33,13 @@ public:
     virtual bool restore() = 0;
     virtual void remove() = 0;
     virtual bool isShown() const = 0;
+    // Whether the desktop has a notification area to show the icon in.
+    virtual bool available() const = 0;
+    // The menu the icon carries. A StatusNotifierItem host shows only a menu
+    // the icon carries; an XEmbed tray shows it on the right press itself.
+    virtual void setMenu(QMenu* menu) = 0;
+    // A right click on the icon opens its menu without our help.
+    virtual bool opensMenuItself() const = 0;
 
 signals:
     void message(int code);

@@ -40,6 +40,9 @@ public:
     virtual void startCycleRollForwardIfDue() = 0;
     // A pointer move over the calendar puts a lost tray icon back.
     virtual void trayReAddCheck() = 0;
+    // A press that starts moving the calendar: the companion keeps up with
+    // it while the button is held, whatever the window manager reports.
+    virtual void calendarPressed() {}
     // A right click on the calendar at this screen position (the desktop
     // may have no tray to open the menu from).
     virtual void contextMenuRequested(const QPoint& globalPos) = 0;

@@ -9,6 +9,7 @@
 #include "desk/calendar/calendarparts.h"
 #include "desk/widget/fontchoices.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/frontground.h"
 #include "desk/widget/opacityrule.h"
 #include "desk/widget/roundedmask.h"
 #include "desk/widget/storedcolour.h"
@@ -338,8 +339,13 @@ void frmMain::ReDrawCalendar()
 
 const QPixmap& frmMain::windowPicture()
 {
-    if (m_picture.isNull())
-        return m_picture;
+    if (m_picture.isNull()) {
+        // Without a compositor the window carries the faded companion
+        // picture itself; a see-through pixel would be black.
+        m_sizedPicture = groundWithoutCompositor(size(), m_host.backgroundPicture(), m_host.deskSettings().opacity,
+                                                 palette().color(QPalette::Window));
+        return m_sizedPicture;
+    }
     // Stretched to the window as the companion behind it stretches it.
     if (m_sizedPicture.size() != size())
         m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -354,8 +360,8 @@ void frmMain::formpaint()
 void frmMain::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, windowPicture());
+    if (const QPixmap& picture = windowPicture(); !picture.isNull())
+        p.drawPixmap(0, 0, picture);
     const double w = width() * m_scale.x;
     const double h = height() * m_scale.y;
     if (!m_skin.isNull()) {
@@ -511,6 +517,7 @@ void frmMain::picMain_MouseDown(QPointF at)
     formpaint();
     // The platform's move where there is one; else the grid passes the
     // held pointer's moves on to the window, which follows them.
+    m_host.calendarPressed();
     m_drag.begin(picMain->mapToGlobal(at));
 }
 
@@ -587,8 +594,10 @@ void frmMain::mouseMoveEvent(QMouseEvent* event)
 
 void frmMain::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_drag.begin(event->globalPosition());
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_host.calendarPressed();
+    m_drag.begin(event->globalPosition());
 }
 
 void frmMain::contextMenuEvent(QContextMenuEvent* event)

@@ -139,6 +139,7 @@ public:
 signals:
     void closed(); // the window was unloaded
     void hiddenToTray(); // minimised with 最小化隐藏 ticked
+    void contextMenuRequested(const QPoint& globalPos); // a right click (the menu where no tray has one)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,6 +148,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

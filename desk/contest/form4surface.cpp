@@ -3,6 +3,7 @@
 
 #include "common/platform/clock.h"
 #include "common/platform/services.h"
+#include "common/platform/x11desktop.h"
 #include "desk/contest/contestreport.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -128,7 +130,9 @@ void Form4::printAt(double x, const QString& text)
 void Form4::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (seeThrough()) {
+    // Without a compositor a see-through pixel is black: the key colour
+    // itself is the honest ground then.
+    if (seeThrough() && platform::compositorRunning()) {
         // The colour key: what is drawn in it shows the desktop through.
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(rect(), Qt::transparent);
@@ -198,6 +202,11 @@ void Form4::mousePressEvent(QMouseEvent* event)
     }
     if (at.y() < kDragBand)
         m_drag.begin(event->globalPosition());
+}
+
+void Form4::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit contextMenuRequested(event->globalPos());
 }
 
 void Form4::mouseMoveEvent(QMouseEvent* event)

@@ -26,8 +26,11 @@ int Main(int argc, char** argv)
     platform::installChineseUi(app);
     platform::installRealServices();
 
-    platform::SingleInstance instance(QStringLiteral("tamseldesk"));
-    platform::InstanceBeacon beacon(QStringLiteral("tamseldesk"));
+    // One instance per user and data folder: two would write the same files.
+    const QString programDir = platform::programDirectory();
+    platform::SingleInstance instance(QLatin1Char('.') + platform::userInstanceName(QStringLiteral("tamseldesk")),
+                                      programDir);
+    platform::InstanceBeacon beacon(QStringLiteral("tamseldesk"), programDir);
     if (!instance.acquired()) {
         // The running instance brings its view to the front; this one ends.
         beacon.knock();
@@ -44,7 +47,7 @@ int Main(int argc, char** argv)
     }
 
     SettingsStore store;
-    DeskWindows windows(platform::programDirectory(), store);
+    DeskWindows windows(programDir, store);
     beacon.listen();
     windows.answerKnocks(beacon);
 

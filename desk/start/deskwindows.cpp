@@ -2,30 +2,43 @@
 
 #include "common/platform/instancebeacon.h"
 #include "common/platform/services.h"
+#include "common/platform/x11desktop.h"
 #include "common/store/settingsstore.h"
 #include "desk/calendar/frmmain.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/contest/form4.h"
 #include "desk/cycle/form6.h"
 #include "desk/start/form1.h"
+#include "desk/media/mediaresource.h"
 #include "desk/start/homepage.h"
+#include "desk/widget/bringforward.h"
+#include "desk/widget/companionfollow.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/widgetface.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QSystemTrayIcon>
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace tamsel::desk {
 namespace {
 
 const QString kThanks = QStringLiteral("感谢您的首次使用，以后不会再弹出网页！");
+
+// A compositor that starts or stops changes what a see-through window draws.
+void repaintWhenCompositorChanges(QWidget& window)
+{
+    QObject::connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, &window,
+                     qOverload<>(&QWidget::update));
+}
 
 // A step of the exit sequence that fails is skipped: the program always ends.
 template <typename Step>
@@ -47,6 +60,11 @@ DeskWindows::DeskWindows(QString programDir, SettingsStore& store, QObject* pare
     , m_programDir(std::move(programDir))
     , m_store(store)
 {
+    // Every window, the menu and the message boxes carry the program's icon:
+    // the installed one of the menu entry, else the embedded tray icon.
+    initMediaResources();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("tamseldesk"), QIcon(mediaEntry(int(MediaId::TrayIcon))->resourcePath)));
     m_form1 = std::make_unique<Form1>(m_programDir, m_store, makeHooks());
     connect(platform::services().tray, &platform::Tray::message, this, &DeskWindows::onTrayMessage);
 }
@@ -90,6 +108,8 @@ void DeskWindows::addSettingsPanelHooks(DeskHooks& hooks)
 
 void DeskWindows::start()
 {
+    // The icon carries its menu: a StatusNotifierItem host shows no other.
+    platform::services().tray->setMenu(&trayMenu());
     m_form1->Form_Load();
 }
 
@@ -133,7 +153,7 @@ void DeskWindows::openCycleWindow()
 
 bool DeskWindows::trayAvailable() const
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return platform::services().tray->available();
 }
 
 QMenu& DeskWindows::trayMenu()
@@ -174,7 +194,8 @@ void DeskWindows::onTrayMessage(int code)
     case TrayAction::HideAll: hideEverything(); break;
     case TrayAction::PopupMenu:
         m_trayIconConfirmed = true;
-        popupMenuAt(QCursor::pos());
+        if (!platform::services().tray->opensMenuItself())
+            popupMenuAt(QCursor::pos());
         break;
     case TrayAction::None: break;
     }
@@ -199,10 +220,11 @@ void DeskWindows::MouseleftDown()
     const DeskSettings& s = m_form1->settings();
     const LeftClickSteps steps = leftClickSteps(s.windowMode == kWindowModeSettings, s.calendarMode == 1);
     if (steps.showWidget) {
+        // The whole view: the widget with its picture behind it.
         showCalendar(false);
-        m_form1->show();
-        m_form1->companion().move(m_form1->pos());
-        m_form1->raise();
+        m_form1->companion().show();
+        bringForward(*m_form1);
+        m_form1->f2whdx();
     }
     if (steps.showCalendar) {
         m_form1->hide();
@@ -210,8 +232,7 @@ void DeskWindows::MouseleftDown()
         raiseCalendar();
     }
     if (steps.showSettings) {
-        m_form1->show();
-        m_form1->raise();
+        bringForward(*m_form1);
         showCalendar(false);
     }
 }
@@ -219,9 +240,15 @@ void DeskWindows::MouseleftDown()
 void DeskWindows::bringCurrentViewToFront()
 {
     MouseleftDown();
-    QWidget* front = calendarShown() ? nullptr : m_form1.get();
-    if (front != nullptr)
-        front->activateWindow();
+    QWidget* front = calendarShown() ? static_cast<QWidget*>(m_calendar.get()) : m_form1.get();
+    front->activateWindow();
+}
+
+void DeskWindows::viewComesBackWithoutTray()
+{
+    // Without a notification area nothing else would bring the view back.
+    if (!m_exiting && !trayAvailable())
+        MouseleftDown();
 }
 
 void DeskWindows::answerKnocks(platform::InstanceBeacon& beacon)
@@ -271,6 +298,7 @@ void DeskWindows::enterSettings(bool schedulePanel)
         m_form6->unload();
     closeCalendar();
     m_form1->enterSettingsMode(schedulePanel);
+    bringForward(*m_form1);
 }
 
 void DeskWindows::openContest()
@@ -334,8 +362,17 @@ void DeskWindows::exitProgram(ExitKind kind)
 
 frmMain& DeskWindows::calendar()
 {
-    if (!m_calendar)
+    if (!m_calendar) {
         m_calendar = std::make_unique<frmMain>(static_cast<CalendarHost&>(*this));
+        // Its grid carries the window's ground: draw the month again.
+        connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, m_calendar.get(),
+                [this] {
+                    if (m_calendar->isLoaded())
+                        m_calendar->applyDeskSettings();
+                });
+        platform::keepOffTaskbar(*m_calendar); // a view, like the widget
+
+    }
     return *m_calendar;
 }
 
@@ -359,6 +396,7 @@ void DeskWindows::showCalendar(bool shown)
     // The companion first, so that the calendar lands above it.
     m_form1->companion().show();
     window.showAsFrontWindow();
+    bringForward(window);
 }
 
 void DeskWindows::raiseCalendar()
@@ -422,6 +460,12 @@ void DeskWindows::calendarPlaced()
     m_form1->applyRoundedShape(companion);
 }
 
+void DeskWindows::calendarPressed()
+{
+    if (m_calendar && m_form1->settings().calendarMode == 1)
+        m_form1->follow().frontPressed(m_calendar.get());
+}
+
 void DeskWindows::showCompanion(bool shown)
 {
     m_form1->companion().setVisible(shown);
@@ -451,6 +495,7 @@ void DeskWindows::showContest()
 {
     if (!m_form4) {
         m_form4 = std::make_unique<contest::Form4>(m_programDir);
+        repaintWhenCompositorChanges(*m_form4);
         // The text-style button copies the widget's large number.
         m_form4->setDeskTextStyleSource([this]() -> std::optional<contest::DeskTextStyle> {
             const QLabel* number = m_form1->face()[WidgetFace::Label1_0];
@@ -460,21 +505,28 @@ void DeskWindows::showContest()
         connect(m_form4.get(), &contest::Form4::closed, this, [this] {
             if (m_form4)
                 m_form4.release()->deleteLater();
+            if (!m_closingContest)
+                viewComesBackWithoutTray();
         });
+        connect(m_form4.get(), &contest::Form4::hiddenToTray, this, &DeskWindows::viewComesBackWithoutTray);
+        connect(m_form4.get(), &contest::Form4::contextMenuRequested, this, &DeskWindows::contextMenuRequested);
         m_form4->Form_Load();
     }
     if (m_form4->isFullScreenMode())
         m_form4->showFullScreen();
     else
         m_form4->showNormal();
-    m_form4->raise();
+    bringForward(*m_form4);
     m_form4->activateWindow();
 }
 
 void DeskWindows::closeContest()
 {
+    // Closed on our way to another window: that window is the one shown.
+    const bool wasClosing = std::exchange(m_closingContest, true);
     if (m_form4)
         m_form4->unload();
+    m_closingContest = wasClosing;
 }
 
 } // namespace tamsel::desk

@@ -79,7 +79,8 @@ public:
     QMenu& trayMenu();
     QAction* menuItem(int index);
     // Without a notification area the menu and the left click live on the
-    // widget and the calendar themselves.
+    // widget, the calendar and the contest window themselves, and the view
+    // comes back whenever the contest window closes or hides.
     bool trayAvailable() const;
 
     bool trayIconConfirmed() const { return m_trayIconConfirmed; }
@@ -109,6 +110,7 @@ private:
     void onWidgetPointerMove();
     void hideEverything();
     void popupMenuAt(const QPoint& where);
+    void viewComesBackWithoutTray();
 
     // The calendar and the contest window (their windows plug in here).
     void applyCalendarSettings(const DeskSettings& settings);
@@ -127,6 +129,7 @@ private:
     QPixmap backgroundPicture() const override;
     QImage frameSkin() const override;
     void calendarPlaced() override;
+    void calendarPressed() override;
     void showCompanion(bool shown) override;
     void startCycleRollForwardIfDue() override;
     void trayReAddCheck() override;
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<CyclePrompts> m_modalPrompts;
     bool m_trayIconConfirmed = false;
     bool m_exiting = false;
+    bool m_closingContest = false;
 };
 
 } // namespace tamsel::desk

@@ -1,6 +1,7 @@
 #include "desk/start/form1.h"
 
 #include "common/platform/services.h"
+#include "common/platform/x11desktop.h"
 #include "common/store/settingsstore.h"
 #include "common/text/datetext.h"
 #include "common/text/numbers.h"
@@ -14,6 +15,7 @@
 #include "desk/start/traycommands.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/formpaint.h"
+#include "desk/widget/frontground.h"
 #include "desk/widget/settingspanel.h"
 #include "desk/widget/skins.h"
 #include "desk/widget/form2.h"
@@ -72,6 +74,12 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     m_follow = new CompanionFollow(*m_form2, [this] { return m_settings.windowMode == kWindowModeNormal; }, this);
     m_follow->setFront(this);
     connectCompanion();
+    // Neither the widget nor its companion has a taskbar button.
+    platform::keepOffTaskbar(*this);
+    platform::keepOffTaskbar(*m_form2);
+    // A compositor that starts or stops changes what the widget draws.
+    connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, this,
+            qOverload<>(&QWidget::update));
 }
 
 Form1::~Form1() = default;
@@ -439,6 +447,8 @@ void Form1::paintEvent(QPaintEvent*)
         p.fillRect(rect(), fromStoredColour(kKeyColour));
     if (!m_ownPicture.isNull())
         p.drawPixmap(rect(), m_ownPicture);
+    else if (!settingsMode)
+        paintGroundWithoutCompositor(p, rect(), m_form2->picture(), m_settings.opacity, palette().color(QPalette::Window));
     formpaint1(p, {width(), height(), settingsMode, m_settings.customBorder == 1}, m_image3, m_image2,
                m_captionRows.minimise, m_captionRows.close);
 }

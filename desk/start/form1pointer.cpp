@@ -60,6 +60,9 @@ void Form1::mousePressEvent(QMouseEvent* event)
     // The unit shadows switch panels on a click; a move would take the release.
     if (clickedOn(Face::Label10, m_pressAt) || clickedOn(Face::Label11, m_pressAt))
         return;
+    // Only the left button moves the widget; the right one asks for the menu.
+    if (event->button() != Qt::LeftButton)
+        return;
     m_follow->frontPressed();
     m_drag.begin(event->globalPosition());
 }

@@ -2,6 +2,8 @@
 
 #include "desk/widget/form2.h"
 
+#include "common/platform/x11desktop.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -35,35 +37,53 @@ void CompanionFollow::f2whdx()
         m_companion.placeBehind(*m_front);
 }
 
-bool CompanionFollow::movesReportedDuringInteractiveMove()
-{
-    const QString platform = QGuiApplication::platformName();
-    for (const char16_t* name : {u"xcb", u"windows", u"cocoa", u"offscreen", u"minimal"})
-        if (platform == QString::fromUtf16(name))
-            return true;
-    return false;
-}
-
-void CompanionFollow::frontPressed()
+void CompanionFollow::frontPressed(QWidget* leader)
 {
     m_companionLeads = false;
-    if (!movesReportedDuringInteractiveMove())
-        Timer1.start();
+    m_leader = leader != nullptr ? leader : m_front.data();
+    Timer2.stop();
+    Timer1.start();
 }
 
 void CompanionFollow::companionPressed()
 {
     m_companionLeads = true;
-    if (!movesReportedDuringInteractiveMove())
-        Timer2.start();
+    Timer1.stop();
+    Timer2.start();
 }
 
 void CompanionFollow::released()
 {
+    if (buttonHeld())
+        return; // a window manager moves the window on; the ticks end it
+    stopFollowing();
+}
+
+bool CompanionFollow::buttonHeld() const
+{
+    const std::optional<bool> held = platform::pointerButtonHeld();
+    return held ? *held : QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+void CompanionFollow::stopFollowing()
+{
+    const bool companionLed = Timer2.isActive();
     Timer1.stop();
     Timer2.stop();
-    if (m_front && m_normalMode() && m_front->isVisible())
-        m_companion.placeBehind(*m_front);
+    if (!m_normalMode())
+        return;
+    if (companionLed) {
+        if (m_front && m_front->isVisible())
+            m_front->move(platform::windowOriginOnScreen(m_companion).value_or(m_companion.pos()));
+        return;
+    }
+    QWidget* leader = m_leader && m_leader->isVisible() ? m_leader.data() : m_front.data();
+    if (!leader || !leader->isVisible())
+        return;
+    // Qt may hear of the end of a window manager's move after this.
+    const QPoint at = platform::windowOriginOnScreen(*leader).value_or(leader->pos());
+    m_companion.placeBehind(*leader);
+    m_companion.move(at);
 }
 
 bool CompanionFollow::eventFilter(QObject* watched, QEvent* event)
@@ -86,18 +106,27 @@ bool CompanionFollow::eventFilter(QObject* watched, QEvent* event)
 
 void CompanionFollow::Timer1_Timer()
 {
-    if (m_front && m_normalMode())
-        m_companion.move(m_front->pos());
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
-        Timer1.stop(); // the release went to the platform's move
+    // Where the window system has the leader now: Qt hears of a window
+    // manager's move only at its end.
+    QWidget* leader = m_leader ? m_leader.data() : m_front.data();
+    if (leader && m_normalMode()) {
+        const QPoint at = platform::windowOriginOnScreen(*leader).value_or(leader->pos());
+        if (at != m_companion.pos())
+            m_companion.move(at);
+    }
+    if (!buttonHeld())
+        stopFollowing();
 }
 
 void CompanionFollow::Timer2_Timer()
 {
-    if (m_front && m_normalMode())
-        m_front->move(m_companion.pos());
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
-        Timer2.stop();
+    if (m_front && m_normalMode()) {
+        const QPoint at = platform::windowOriginOnScreen(m_companion).value_or(m_companion.pos());
+        if (at != m_front->pos())
+            m_front->move(at);
+    }
+    if (!buttonHeld())
+        stopFollowing();
 }
 
 } // namespace tamsel::desk

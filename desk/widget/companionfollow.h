@@ -14,9 +14,11 @@ class Form2;
 // Keeps the companion window exactly behind the front window (the widget or
 // the calendar), on screen and in the window stack. The window being
 // dragged leads and the other follows its move events, so the pair never
-// lags a frame behind. Where a platform delivers no move events during its
-// interactive move, 10 ms timers do the following until the release. In
-// settings mode nothing follows.
+// lags a frame behind. A window manager's interactive move may report no
+// moves until it ends (openbox), and its release goes to the window manager:
+// while a press lasts, 10 ms timers read where the window system has the
+// leading window and bring the other one there. In settings mode nothing
+// follows.
 class CompanionFollow : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +31,13 @@ public:
     void f2whdx();
 
     // A press on the front window (it leads) or on the companion (it leads).
-    void frontPressed();
+    // The calendar leads in its view without being the front window of the
+    // widget's load steps.
+    void frontPressed(QWidget* leader = nullptr);
     void companionPressed();
+    // Qt's release; the pair keeps following while the window system still
+    // has a button held (the release of an interactive move).
     void released();
-
-    // Platforms whose interactive move reports every position as it goes.
-    static bool movesReportedDuringInteractiveMove();
 
     QTimer Timer1; // follow: the companion keeps up with the front window
     QTimer Timer2; // lead: the front window keeps up with the companion
@@ -45,9 +48,12 @@ protected:
 private:
     void Timer1_Timer();
     void Timer2_Timer();
+    bool buttonHeld() const;
+    void stopFollowing();
 
     Form2& m_companion;
     QPointer<QWidget> m_front;
+    QPointer<QWidget> m_leader; // the window a press on the front side moves
     std::function<bool()> m_normalMode;
     bool m_companionLeads = false;
 };

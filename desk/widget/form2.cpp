@@ -1,5 +1,6 @@
 #include "desk/widget/form2.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,8 +52,18 @@ void Form2::paintEvent(QPaintEvent*)
 
 void Form2::mousePressEvent(QMouseEvent* event)
 {
+    // Only the left button moves the pair.
+    if (event->button() != Qt::LeftButton)
+        return;
     m_drag.begin(event->globalPosition());
     emit pressed(event->position(), event->button());
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    // A window manager's close would leave the widget without its picture;
+    // the companion goes only with the view.
+    event->ignore();
 }
 
 void Form2::mouseMoveEvent(QMouseEvent* event)

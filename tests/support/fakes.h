@@ -102,8 +102,14 @@ public:
     bool restore() override { return shown = !lastTip.isEmpty(); }
     void remove() override { shown = false; }
     bool isShown() const override { return shown; }
+    bool available() const override { return hasArea; }
+    void setMenu(QMenu* m) override { menu = m; }
+    bool opensMenuItself() const override { return menu != nullptr && menuOpensItself; }
     void send(int code) { emit message(code); }
 
+    bool hasArea = false; // a notification area on the desktop
+    QMenu* menu = nullptr;
+    bool menuOpensItself = false; // the host shows the carried menu (XEmbed, StatusNotifierItem)
     int failuresLeft = 0;
     int addCalls = 0;
     bool shown = false;

@@ -34,22 +34,45 @@ protected:
 
     QString program() const { return appDir + QStringLiteral("/tamseldesk"); }
 
-    void start(QProcess& p)
+    // runtimeDir: the session's runtime folder under the home, or none at all
+    // (su, sudo -u, cron).
+    void start(QProcess& p, const QString& runtimeDir = QStringLiteral("run"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        QDir().mkpath(home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!runtimeDir.isEmpty()) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(runtimeDir));
+            QDir().mkpath(home.filePath(runtimeDir));
+            QFile::setPermissions(home.filePath(runtimeDir),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
         p.setProcessEnvironment(env);
         p.start(program(), {});
         ASSERT_TRUE(p.waitForStarted(5000));
     }
 
     static bool waitFor(const std::function<bool()>& condition) { return tamsel::test::waitFor(condition, 15000); }
+
+    // A second start says "程序已打开！"; its box goes when it is told to
+    // end, and it still reports the refusal.
+    void expectSecondStartRefused(const QString& runtimeDir = QStringLiteral("run"))
+    {
+        QProcess second;
+        start(second, runtimeDir);
+        EXPECT_TRUE(waitFor([&] {
+            second.waitForReadyRead(50);
+            return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
+                || second.state() == QProcess::NotRunning;
+        }));
+        ::kill(pid_t(second.processId()), SIGTERM);
+        ASSERT_TRUE(second.waitForFinished(5000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(second.exitCode(), 0) << "a second instance ran";
+    }
 
     QByteArray bytes(const char* name) const
     {
@@ -72,18 +95,7 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
 
     // A second instance says so and leaves everything alone.
-    QProcess second;
-    start(second);
-    ASSERT_TRUE(waitFor([&] {
-        second.waitForReadyRead(50);
-        return QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("程序已打开！"))
-            || second.state() == QProcess::NotRunning;
-    }));
-    // Its box goes when it is told to end; it still reports the refusal.
-    ::kill(pid_t(second.processId()), SIGTERM);
-    ASSERT_TRUE(second.waitForFinished(5000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(second.exitCode(), 0);
+    expectSecondStartRefused();
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(QDir(appDir).filePath(QStringLiteral("Mset.txt"))));
 
@@ -99,6 +111,23 @@ TEST_F(DeskProgram, FirstStartSecondInstanceAndSaveOnTerminate)
     EXPECT_EQ(bytes("Data/date.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_EQ(bytes("Data/thing.dat"), QByteArray("0\r\n\r\n"));
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/tamsel/tamseldesk.ini"))));
+}
+
+// The instance is the user's on this data folder, whatever runtime folder
+// the session has: started once from a desktop and once from su (no
+// XDG_RUNTIME_DIR) or another session, the second start is refused.
+TEST_F(DeskProgram, OneInstancePerDataFolderWhateverTheRuntimeFolder)
+{
+    QProcess first;
+    start(first, QStringLiteral("run-a"));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/baobao.jpg"))); }));
+    for (const QString& runtime : {QString(), QStringLiteral("run-b")}) {
+        SCOPED_TRACE(runtime.isEmpty() ? "no runtime folder" : "another runtime folder");
+        expectSecondStartRefused(runtime);
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "common/text/linefile.h"
 #include "desk/calendar/calendarparts.h"
 #include "desk/calendar/frmmain.h"
+#include "desk/contest/form4.h"
 #include "desk/cycle/cycledata.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/form6.h"
@@ -284,6 +285,60 @@ TEST_F(DeskWindowsTest, WithoutATrayTheWidgetItselfOffersTheMenuAndTheLeftClick)
     windows->form1().companion().move(0, 0);
     QTest::mouseClick(&windows->form1(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+}
+
+// A StatusNotifierItem host shows only the menu the icon carries; an XEmbed
+// tray opens it on the right press itself, so it is not opened twice.
+TEST_F(DeskWindowsTest, TheTrayIconCarriesTheMenu)
+{
+    auto windows = started();
+    EXPECT_EQ(fakes.tray.menu, &windows->trayMenu());
+    fakes.tray.menuOpensItself = true;
+    fakes.tray.send(516);
+    EXPECT_TRUE(windows->trayIconConfirmed());
+    EXPECT_FALSE(windows->trayMenu().isVisible());
+}
+
+// Without a tray the view (the widget with its picture) always comes back:
+// after the contest window closes or hides itself, and after the double
+// click that hid everything. A window manager cannot close the companion.
+TEST_F(DeskWindowsTest, WithoutATrayTheViewAlwaysComesBack)
+{
+    auto windows = started();
+    ASSERT_FALSE(windows->trayAvailable());
+    Form1& widget = windows->form1();
+    Form2& companion = widget.companion();
+    const auto viewShown = [&] {
+        return widget.isVisible() && companion.isVisible() && companion.geometry() == widget.geometry();
+    };
+
+    windows->openContest();
+    ASSERT_FALSE(widget.isVisible());
+    windows->contestWindow()->unload(); // its own close button
+    EXPECT_TRUE(viewShown());
+
+    windows->openContest();
+    emit windows->contestWindow()->hiddenToTray(); // minimised with 最小化隐藏
+    EXPECT_TRUE(viewShown());
+    windows->closeContest();
+
+    fakes.tray.send(515);
+    ASSERT_FALSE(companion.isVisible());
+    windows->MouseleftDown(); // what a click on the widget does without a tray
+    EXPECT_TRUE(viewShown());
+
+    companion.close();
+    EXPECT_TRUE(companion.isVisible());
+}
+
+// With a tray the contest window's own close leaves the view to the tray.
+TEST_F(DeskWindowsTest, WithATrayTheContestWindowClosesAlone)
+{
+    fakes.tray.hasArea = true;
+    auto windows = started();
+    windows->openContest();
+    windows->contestWindow()->unload();
+    EXPECT_FALSE(windows->form1().isVisible());
 }
 
 // ---- the calendar ---------------------------------------------------------

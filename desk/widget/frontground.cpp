@@ -1,0 +1,42 @@
+#include "desk/widget/frontground.h"
+
+#include "common/platform/x11desktop.h"
+#include "desk/widget/opacityrule.h"
+
+#include <QPainter>
+
+namespace tamsel::desk {
+
+int fallbackAlpha(const QString& opacityText)
+{
+    const OpacityEffect effect = opacityRule(opacityText, false);
+    return effect.setsAlpha ? effect.alpha : 255;
+}
+
+bool paintGroundWithoutCompositor(QPainter& painter, const QRect& area, const QPixmap& companionPicture,
+                                  const QString& opacityText, const QColor& ground)
+{
+    if (platform::compositorRunning())
+        return false;
+    painter.fillRect(area, ground);
+    if (!companionPicture.isNull()) {
+        painter.save();
+        painter.setOpacity(fallbackAlpha(opacityText) / 255.0);
+        painter.drawPixmap(area, companionPicture);
+        painter.restore();
+    }
+    return true;
+}
+
+QPixmap groundWithoutCompositor(QSize size, const QPixmap& companionPicture, const QString& opacityText,
+                                const QColor& ground)
+{
+    if (platform::compositorRunning() || size.isEmpty())
+        return {};
+    QPixmap picture(size);
+    QPainter p(&picture);
+    paintGroundWithoutCompositor(p, QRect(QPoint(0, 0), size), companionPicture, opacityText, ground);
+    return picture;
+}
+
+} // namespace tamsel::desk
