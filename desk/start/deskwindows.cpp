@@ -60,6 +60,11 @@ DeskHooks DeskWindows::makeHooks()
     hooks.setFirstMenuCaption = [this](const QString& caption) { menuItem(MenuViewSwitch)->setText(caption); };
     hooks.startCycleTimerIfDue = [this] { startCycleRollForwardIfDue(); };
     hooks.closeContest = [this] { closeContest(); };
+    // A new day: the calendar's reminder line and today mark follow.
+    hooks.reminderChanged = [this] {
+        if (m_calendar && m_calendar->isVisible())
+            m_calendar->ReDrawCalendar();
+    };
     hooks.pointerMoved = [this] { onWidgetPointerMove(); };
     hooks.contextMenuRequested = [this](const QPoint& where) { contextMenuRequested(where); };
     hooks.clicked = [this] {
