@@ -1,33 +1,16 @@
 #include "desk/start/lunarday.h"
 
 #include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunartable.h"
 
 #include <array>
 
 namespace tamsel::desk {
 namespace {
 
-constexpr int kYears = kLastLunarYear - kFirstLunarYear + 1;
-
-// The leap month of every lunar year, asked of the engine once: a leap flag
-// for a month that is not the year's leap month is dropped by lInitDate.
-const std::array<int, kYears>& leapMonths()
+std::uint32_t yearInfo(int lunarYear)
 {
-    static const std::array<int, kYears> months = [] {
-        std::array<int, kYears> found{};
-        clsDate day;
-        for (int i = 0; i < kYears; ++i) {
-            for (int month = 1; month <= 12; ++month) {
-                day.lInitDate(kFirstLunarYear + i, month, 1, true);
-                if (day.IsLeap()) {
-                    found[std::size_t(i)] = month;
-                    break;
-                }
-            }
-        }
-        return found;
-    }();
-    return months;
+    return lunar::lYearInfo[std::size_t(lunarYear - kFirstLunarYear)];
 }
 
 constexpr std::array<QStringView, 12> kMonthNames{u"一月", u"二月", u"三月", u"四月", u"五月",   u"六月",
@@ -88,13 +71,13 @@ int lunarLeapMonth(int lunarYear)
 {
     if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear)
         return 0;
-    return leapMonths()[std::size_t(lunarYear - kFirstLunarYear)];
+    return int(yearInfo(lunarYear) & 0xF);
 }
 
 bool leapMonthOccurs(int month)
 {
-    for (const int m : leapMonths())
-        if (m == month && month != 0)
+    for (int year = kFirstLunarYear; year <= kLastLunarYear; ++year)
+        if (month != 0 && lunarLeapMonth(year) == month)
             return true;
     return false;
 }
@@ -117,20 +100,40 @@ std::optional<LunarMonthDay> lunarMonthDayOf(QDate date)
 
 std::optional<QDate> lunarOccurrence(LunarMonthDay date, int lunarYear)
 {
-    if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear || date.month < 1 || date.month > 12
-        || date.day < 1 || date.day > 30)
-        return std::nullopt;
-    const bool leap = date.leap && lunarLeapMonth(lunarYear) == date.month;
-    clsDate day;
-    day.lInitDate(lunarYear, date.month, date.day, leap);
-    if (date.day == 30) {
-        // A 29-day month: day 30 ran into the next month; it falls on the 29th.
-        clsDate back;
-        back.sInitDate(day.sYear(), day.sMonth(), day.sDay());
-        if (back.lDay() != 30)
-            day.lInitDate(lunarYear, date.month, 29, leap);
+    return LunarYearMonths(lunarYear).occurrence(date);
+}
+
+LunarYearMonths::LunarYearMonths(int lunarYear)
+{
+    if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear)
+        return;
+    const std::uint32_t info = yearInfo(lunarYear);
+    m_leapMonth = int(info & 0xF);
+    clsDate first;
+    first.lInitDate(lunarYear, 1, 1, false);
+    QDate day = first.curDate();
+    // The leap month follows the ordinary month of its number.
+    for (int month = 1; month <= 12; ++month) {
+        m_firstDay[month - 1] = day;
+        m_length[month - 1] = (info >> (16 - month)) & 1 ? 30 : 29;
+        day = day.addDays(m_length[month - 1]);
+        if (month == m_leapMonth) {
+            m_firstDay[12] = day;
+            m_length[12] = (info >> 16) & 1 ? 30 : 29;
+            day = day.addDays(m_length[12]);
+        }
     }
-    return day.curDate();
+}
+
+std::optional<QDate> LunarYearMonths::occurrence(LunarMonthDay date) const
+{
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 30)
+        return std::nullopt;
+    const int slot = date.leap && date.month == m_leapMonth ? 12 : date.month - 1;
+    if (!m_firstDay[slot].isValid())
+        return std::nullopt;
+    // Day 30 of a 29-day month falls on its 29th.
+    return m_firstDay[slot].addDays(std::min(date.day, m_length[slot]) - 1);
 }
 
 } // namespace tamsel::desk

@@ -52,4 +52,18 @@ std::optional<LunarMonthDay> lunarMonthDayOf(QDate date);
 // its 29th. Nothing outside the engine's years.
 std::optional<QDate> lunarOccurrence(LunarMonthDay date, int lunarYear);
 
+// The months of one lunar year, laid out once so that many entries can be
+// placed in it (lunarOccurrence for each of them converts afresh).
+class LunarYearMonths {
+public:
+    explicit LunarYearMonths(int lunarYear);
+    // As lunarOccurrence.
+    std::optional<QDate> occurrence(LunarMonthDay date) const;
+
+private:
+    int m_leapMonth = 0;
+    QDate m_firstDay[13]; // months 1-12, then the leap month; invalid outside the years
+    int m_length[13] = {};
+};
+
 } // namespace tamsel::desk

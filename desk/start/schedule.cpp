@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace tamsel::desk {
 namespace {
@@ -163,12 +164,15 @@ QList<Occurrence> occurrencesBetween(const Schedule& schedule, QDate first, QDat
     // range's first day may still lie in the lunar year before.
     const int firstLunar = std::max(first.year() - 1, kFirstLunarYear);
     const int lastLunar = std::min(last.year(), kLastLunarYear);
+    std::vector<LunarYearMonths> years;
+    for (int year = firstLunar; year <= lastLunar && !schedule.lunarDates.isEmpty(); ++year)
+        years.emplace_back(year);
     for (qsizetype i = 0; i < schedule.lunarDates.size(); ++i) {
         const auto date = parseLunarRow(schedule.lunarDates[i]);
         if (!date)
             continue;
-        for (int year = firstLunar; year <= lastLunar; ++year)
-            if (const auto day = lunarOccurrence(*date, year))
+        for (const LunarYearMonths& year : years)
+            if (const auto day = year.occurrence(*date))
                 keep(*day, schedule.lunarThings, i, true);
     }
     std::stable_sort(found.begin(), found.end(), [](const Occurrence& a, const Occurrence& b) {
