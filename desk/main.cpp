@@ -4,8 +4,8 @@
 
 int main(int argc, char** argv)
 {
-    if (tamsel::desk::isCommandLineRequest(argc, argv))
-        return tamsel::desk::commandLineMain(argc, argv);
+    if (const auto exitCode = tamsel::desk::answerCommandLine(argc, argv))
+        return *exitCode;
     tamsel::platform::preferXWaylandOnWayland();
     return tamsel::desk::Main(argc, argv);
 }

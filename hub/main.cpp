@@ -1,3 +1,4 @@
+#include "common/platform/commandline.h"
 #include "common/platform/displayplatform.h"
 #include "common/platform/qtimpl.h"
 #include "hub/serverform.h"
@@ -6,6 +7,13 @@
 
 int main(int argc, char** argv)
 {
+    const tamsel::platform::ProgramUsage usage{QStringLiteral("tamselhub"),
+        QStringLiteral("比赛中转程序：连接评委和比赛大屏幕，转发投票、消息、选手姓名和成绩。\n"
+                       "The speech contest's relay between the judges and the big screen: it passes on\n"
+                       "votes, messages, contestant names and scores."),
+        {}};
+    if (const auto exitCode = tamsel::platform::answerInformationRequest(usage, argc, argv))
+        return *exitCode;
     tamsel::platform::preferXWaylandOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamselhub"));

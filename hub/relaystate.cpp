@@ -1,5 +1,6 @@
 #include "hub/relaystate.h"
 
+#include "common/link/boxcheck.h"
 #include "common/link/contestlink.h"
 
 #include <limits>
@@ -8,30 +9,32 @@ namespace tamsel::hub {
 
 using link::ContestLink;
 
-std::optional<Registration> RelayState::registration(const QByteArray& datagram)
+std::optional<Registration> RelayState::registration(const QByteArray& datagram, const QString& sender, qint64 nowMs)
 {
     const std::optional<QString> text = ContestLink::readRegistration(datagram);
-    if (!text)
+    if (!text || !link::checkAddressBox(QStringView(), *text))
         return std::nullopt;
     if (m_registrations < std::numeric_limits<qint64>::max())
         ++m_registrations;
     Registration r;
     r.peerText = *text;
     r.count = m_registrations;
-    r.answer = ContestLink::registrationAnswer(m_registrations);
-    r.listenPort = ContestLink::judgeLinkPort(m_registrations);
+    r.number = m_roster.reserve(sender, nowMs);
+    if (r.number == 0)
+        return r;
+    r.answer = ContestLink::registrationAnswer(r.number);
+    r.listenPort = ContestLink::judgeLinkPort(r.number);
     return r;
 }
 
-int RelayState::chooseSlot(const std::vector<bool>& slotClosed, qint64 registrations)
+QString RelayState::refusedLine(const QString& sender)
 {
-    int remembered = 0;
-    for (std::size_t i = 0; i < slotClosed.size(); ++i)
-        if (slotClosed[i])
-            remembered = int(i) + 1;
-    if (remembered == 0 || remembered == registrations)
-        return int(slotClosed.size()) + 1;
-    return remembered;
+    return QStringLiteral("评委已满%1位，已拒绝%2的登记").arg(JudgeRoster::kMaxJudges).arg(sender);
+}
+
+QString RelayState::intruderLine(int number, const QString& from)
+{
+    return QStringLiteral("已拒绝%1冒用%2号评委的连接").arg(from).arg(number);
 }
 
 JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
@@ -44,6 +47,7 @@ JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
     case Kind::Oppose:
     case Kind::Agree:
         r.kind = JudgeReply::Kind::Vote;
+        r.agree = m.kind == Kind::Agree;
         r.toScreen = ContestLink::vote(m.kind == Kind::Agree, number);
         break;
     case Kind::Greeting:

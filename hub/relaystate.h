@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hub/judgeroster.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,9 +15,10 @@ namespace tamsel::hub {
 // A registration datagram as the relay takes it.
 struct Registration {
     QString peerText;                  // what the judge wrote: shown in Text1
-    qint64 count = 0;                  // the new registration count (Textsk)
-    QString answer;                    // sent back to the judge
-    std::optional<quint16> listenPort; // the judge listener's new port, 7000 + count
+    qint64 count = 0;                  // registrations taken so far (Textsk)
+    int number = 0;                    // the judge's number; 0: every number is held, refused
+    QString answer;                    // sent back to the judge (empty when refused)
+    std::optional<quint16> listenPort; // the judge listener's new port, 7000 + number
 };
 
 // What the relay does with one read from judge slot i.
@@ -27,6 +30,7 @@ struct JudgeReply {
         Text,     // show `statusLine`, relay `text` to the judges
     };
     Kind kind = Kind::Nothing;
+    bool agree = false; // Vote: agree or oppose
     QString toScreen;
     QString toJudge;
     QString statusLine;
@@ -40,15 +44,19 @@ class RelayState {
 public:
     // ----- registration ------------------------------------------------------
     qint64 registrations() const { return m_registrations; }
-    // Counts a registration and says how to answer it; an empty datagram is
-    // ignored (nullopt, nothing counted).
-    std::optional<Registration> registration(const QByteArray& datagram);
-
-    // The slot for a judge's connection. slotClosed[i - 1] tells whether
-    // slot i's socket is closed (slots 1 … n). The highest closed slot is
-    // taken, unless there is none or its number equals the registration
-    // count: then a new slot n + 1.
-    static int chooseSlot(const std::vector<bool>& slotClosed, qint64 registrations);
+    // Counts a registration from `sender` at `nowMs` (monotonic) and says how
+    // to answer it: with a judge number reserved for the sender, or not at
+    // all when every number is held. A datagram that is not a dotted IPv4
+    // address (what a judge sends) is ignored: nullopt, nothing counted.
+    std::optional<Registration> registration(const QByteArray& datagram, const QString& sender, qint64 nowMs);
+    // The judge numbers, who holds them; slot i serves judge number i.
+    JudgeRoster& roster() { return m_roster; }
+    const JudgeRoster& roster() const { return m_roster; }
+    // The line after the last judge's when a registration found every number held.
+    static QString refusedLine(const QString& sender);
+    // The status line when a connection came from an address other than the
+    // one that registered as that judge.
+    static QString intruderLine(int number, const QString& from);
 
     // ----- judge messages ----------------------------------------------------
     // One read from slot i. A vote goes to the big screen with the number of
@@ -77,6 +85,7 @@ public:
     void scoreListAdvance();
 
 private:
+    JudgeRoster m_roster;
     qint64 m_registrations = 0;
     int m_broadcastNext = 1;
     QStringList m_scoreLines;

@@ -7,19 +7,25 @@
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
+#include "common/platform/services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace tamsel::hub {
 namespace {
@@ -105,6 +111,15 @@ void ServerForm::buildControls()
     Command6 = new QPushButton(QStringLiteral("发送到大屏幕成绩列表"), this);
     Command8 = new QPushButton(QStringLiteral("发送选手人名"), this);
     exit_but = new QPushButton(QStringLiteral("退出"), this);
+    JudgeTable = new QTableWidget(0, int(JudgeBoard::headers().size()), this);
+    JudgeTable->setHorizontalHeaderLabels(JudgeBoard::headers());
+    JudgeTable->verticalHeader()->setVisible(false);
+    JudgeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    JudgeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JudgeTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    JudgeTable->horizontalHeader()->setStretchLastSection(false);
+    JudgeTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    Command10 = new QPushButton(QStringLiteral("断开所选评委"), this);
     statusLine = new QLabel(this);
     statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -125,7 +140,8 @@ void ServerForm::buildControls()
         {Textt, u"Textt"}, {Text3, u"Text3"}, {Check1, u"Check1"}, {List1, u"List1"}, {List2, u"List2"},
         {CJTJ, u"CJTJ"}, {Label2, u"Label2"}, {Command1, u"Command1"}, {Command2, u"Command2"},
         {Command3, u"Command3"}, {Command4, u"Command4"}, {Command5, u"Command5"}, {Command6, u"Command6"},
-        {Command8, u"Command8"}, {exit_but, u"exit_but"}, {statusLine, u"statusLine"}, {Timer1, u"Timer1"},
+        {Command8, u"Command8"}, {exit_but, u"exit_but"}, {statusLine, u"statusLine"}, {JudgeTable, u"JudgeTable"},
+        {Command10, u"Command10"}, {Timer1, u"Timer1"},
         {TimDPM, u"TimDPM"}, {Timer2, u"Timer2"}, {Timer3, u"Timer3"}};
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromUtf16(name));
@@ -140,15 +156,16 @@ void ServerForm::buildControls()
     connect(Command6, &QPushButton::clicked, this, &ServerForm::Command6_Click);
     connect(Command8, &QPushButton::clicked, this, &ServerForm::Command8_Click);
     connect(exit_but, &QPushButton::clicked, this, &ServerForm::exit_but_Click);
+    connect(Command10, &QPushButton::clicked, this, &ServerForm::Command10_Click);
     connect(Timer1, &QTimer::timeout, this, &ServerForm::Timer1_Timer);
     connect(TimDPM, &QTimer::timeout, this, &ServerForm::TimDPM_Timer);
     connect(Timer2, &QTimer::timeout, this, &ServerForm::Timer2_Timer);
     connect(Timer3, &QTimer::timeout, this, &ServerForm::Timer3_Timer);
     connect(udpsk, &link::UdpLink::dataArrival, this, &ServerForm::udpsk_DataArrival);
     connect(sock, &link::SocketArray::connectionRequest, this, &ServerForm::sock_ConnectionRequest);
-    connect(sock, &link::SocketArray::dataArrival, this, &ServerForm::sock_DataArrival);
+    connect(sock, &link::SocketArray::dataArrival, this, [this](int index, qint64) { sock_DataArrival(index); });
     connect(sock, &link::SocketArray::connected, this, &ServerForm::sock_Connect);
-    connect(sock, &link::SocketArray::error, this, &ServerForm::sock_Error);
+    connect(sock, &link::SocketArray::error, this, [this](int index, int, const QString&) { sock_Error(index); });
     connect(sock, &link::SocketArray::closed, this, &ServerForm::sock_Close);
     connect(&(*sock)[0], &TcpLink::acceptPausedChanged, this, &ServerForm::showAcceptPause);
     connect(DPMsock, &TcpLink::dataArrival, this, &ServerForm::DPMsock_DataArrival);
@@ -232,6 +249,15 @@ void ServerForm::layOut()
     middle->addLayout(across);
     middle->addLayout(scores, 3);
 
+    // Every judge at a glance, under the lists the relay has always had.
+    JudgeTable->setMinimumHeight(fm.height() * 8);
+    auto* judgeRow = new QHBoxLayout;
+    judgeRow->addWidget(JudgeTable, 1);
+    auto* judgeButtons = new QVBoxLayout;
+    judgeButtons->addWidget(Command10);
+    judgeButtons->addStretch(1);
+    judgeRow->addLayout(judgeButtons);
+
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLine, 1);
     bottom->addWidget(exit_but);
@@ -242,6 +268,8 @@ void ServerForm::layOut()
     top->addLayout(registrationRow);
     top->addWidget(separator(this));
     top->addLayout(middle, 1);
+    top->addWidget(separator(this));
+    top->addLayout(judgeRow, 1);
     top->addWidget(separator(this));
     top->addLayout(bottom);
     top->addWidget(Textsk);
@@ -350,6 +378,7 @@ void ServerForm::dropAllLinks()
     for (int i = 0; i <= sock->highest(); ++i)
         if ((*sock)[i].state() == TcpLink::State::Connected)
             (*sock)[i].close();
+    freeLostNumbers();
     TimDPM->stop();
     m_screenPacer->clear();
     DPMsock->close();
@@ -391,9 +420,20 @@ void ServerForm::Command2_Click()
 void ServerForm::Command3_Click()
 {
     QString text = CJTJ->toPlainText();
-    for (int i = 0; i < List2->count(); ++i)
+    // The judges' lines, not a refusal below them.
+    const int judges = std::min(List2->count(), JudgeRoster::kMaxJudges);
+    for (int i = 0; i < judges; ++i)
         text += u'\n' + List2->item(i)->text();
     CJTJ->setPlainText(text);
+}
+
+void ServerForm::Command10_Click()
+{
+    const int number = JudgeTable->currentRow() + 1;
+    if (number < 1 || number > sock->highest())
+        return;
+    (*sock)[number].close();
+    freeLostNumbers();
 }
 
 void ServerForm::exit_but_Click()
@@ -414,6 +454,7 @@ void ServerForm::closeEvent(QCloseEvent* event)
 
 void ServerForm::Timer1_Timer()
 {
+    freeLostNumbers();
     for (int i = 1; i <= sock->highest(); ++i)
         if ((*sock)[i].state() != TcpLink::State::Connected)
             setSlotLine(List2, i, kNotConnectedSlot);
@@ -487,65 +528,160 @@ void ServerForm::udpsk_DataArrival()
     report(Text7, answerPort.problem);
     if (!answerPort)
         return;
-    const std::optional<Registration> r = m_relay.registration(datagram);
+    const std::optional<Registration> r = m_relay.registration(datagram, judgeAddress, platform::services().clock->tickMs());
     if (!r)
         return;
     Text1->setText(r->peerText);
     Textsk->setText(QString::number(r->count));
+    if (r->number == 0) {
+        // Said on the line after the last judge's, where the judge would have been.
+        ensureSlot(JudgeRoster::kMaxJudges);
+        if (List1->count() == JudgeRoster::kMaxJudges) {
+            List1->addItem(QString());
+            List2->addItem(QString());
+        }
+        List1->item(JudgeRoster::kMaxJudges)->setText(judgeAddress);
+        List2->item(JudgeRoster::kMaxJudges)->setText(RelayState::refusedLine(judgeAddress));
+        return;
+    }
+    ensureSlot(r->number);
+    setSlotLine(List1, r->number, judgeAddress);
     // The listener is open before the judge hears its number.
-    (*sock)[0].close();
-    if (r->listenPort)
-        (*sock)[0].listen(*r->listenPort);
+    listenFor(r->number);
     udpsk->sendTo(judgeAddress, *answerPort, r->answer);
+}
+
+void ServerForm::listenFor(int number)
+{
+    TcpLink& listener = (*sock)[0];
+    if (m_listenerNumber == number && listener.state() == TcpLink::State::Listening)
+        return;
+    closeWaitingListener(number);
+    listener.close();
+    const int earlier = std::exchange(m_listenerNumber, number);
+    if (earlier != 0 && earlier != number && m_relay.roster().hold(earlier) == JudgeRoster::Hold::Waiting) {
+        auto* own = new TcpLink(this);
+        if (own->listen(*ContestLink::judgeLinkPort(earlier))) {
+            connect(own, &TcpLink::connectionRequest, this, [this, earlier](int id) { admit(earlier, id); });
+            m_waitingListeners[earlier] = own;
+        } else {
+            delete own;
+        }
+    }
+    if (const std::optional<quint16> port = ContestLink::judgeLinkPort(number))
+        listener.listen(*port);
+}
+
+void ServerForm::closeWaitingListener(int number)
+{
+    const auto it = m_waitingListeners.find(number);
+    if (it == m_waitingListeners.end())
+        return;
+    TcpLink* own = it->second;
+    m_waitingListeners.erase(it);
+    own->close();
+    own->deleteLater(); // may be inside its own signal
+}
+
+void ServerForm::ensureSlot(int number)
+{
+    while (sock->highest() < number) {
+        sock->add();
+        // Lines beyond the judges' (a refusal) stay below them.
+        List1->insertItem(sock->highest() - 1, QString());
+        List2->insertItem(sock->highest() - 1, QString());
+        JudgeTable->setRowCount(sock->highest());
+        showJudgeRow(sock->highest());
+    }
+}
+
+void ServerForm::showJudgeRow(int number)
+{
+    if (number < 1 || number > JudgeTable->rowCount())
+        return;
+    const QStringList cells = m_board.cells(number);
+    for (int column = 0; column < cells.size(); ++column) {
+        QTableWidgetItem* cell = JudgeTable->item(number - 1, column);
+        if (!cell) {
+            cell = new QTableWidgetItem;
+            JudgeTable->setItem(number - 1, column, cell);
+        }
+        if (cell->text() != cells[column])
+            cell->setText(cells[column]);
+    }
+}
+
+void ServerForm::freeLostNumbers()
+{
+    for (int i = 1; i <= sock->highest(); ++i) {
+        if ((*sock)[i].state() == TcpLink::State::Connected)
+            continue;
+        m_relay.roster().released(i);
+        if (m_board.closed(i))
+            showJudgeRow(i);
+    }
+    for (const int n : m_relay.roster().expire(platform::services().clock->tickMs()))
+        closeWaitingListener(n);
 }
 
 void ServerForm::sock_ConnectionRequest(int index, int requestId)
 {
-    if (index != 0)
+    if (index == 0)
+        admit(m_listenerNumber, requestId);
+}
+
+void ServerForm::admit(int number, int requestId)
+{
+    const QString from = TcpLink::requestPeerAddress(requestId);
+    if (!m_relay.roster().admits(number, from)) {
+        // Not accepted: the request is refused when this handler returns.
+        if (number >= 1 && !from.isEmpty())
+            statusLine->setText(RelayState::intruderLine(number, from));
         return;
-    std::vector<bool> closed;
-    for (int i = 1; i <= sock->highest(); ++i)
-        closed.push_back((*sock)[i].state() == TcpLink::State::Closed);
-    int slot = RelayState::chooseSlot(closed, m_relay.registrations());
-    if (slot > sock->highest()) {
-        slot = sock->add();
-        List1->addItem(QString());
-        List2->addItem(QString());
     }
-    TcpLink& judge = (*sock)[slot];
+    ensureSlot(number);
+    TcpLink& judge = (*sock)[number];
     if (!judge.accept(requestId))
         return;
-    setSlotLine(List1, slot, judge.peerAddress());
+    m_relay.roster().connected(number);
+    closeWaitingListener(number);
+    setSlotLine(List1, number, judge.peerAddress());
+    m_board.connected(number, judge.peerAddress(), platform::services().clock->now());
+    showJudgeRow(number);
     judge.send(ContestLink::greeting());
 }
 
-void ServerForm::sock_DataArrival()
+void ServerForm::sock_DataArrival(int i)
 {
-    for (int i = 1; i <= sock->highest(); ++i) {
-        TcpLink& judge = (*sock)[i];
-        const JudgeReply reply = RelayState::judgeRead(i, judge.read());
-        switch (reply.kind) {
-        case JudgeReply::Kind::Nothing:
-            break;
-        case JudgeReply::Kind::Vote:
-            // A vote is the judge's current choice: a newer one replaces it
-            // while it waits, so a flooding judge holds one place only.
-            if (linked())
-                m_screenPacer->sendState(DPMsock, i, reply.toScreen, PacedSender::IfDown::Skip);
-            break;
-        case JudgeReply::Kind::Greeting:
-            setSlotLine(List2, i, reply.statusLine);
-            judge.send(reply.toJudge);
-            break;
-        case JudgeReply::Kind::Text:
-            setSlotLine(List2, i, reply.statusLine);
-            Textt->setText(reply.text);
-            if (!Check1->isChecked())
-                judge.send(reply.text);
-            else if (!Timer2->isActive())
-                Timer2->start();
-            break;
-        }
+    if (i < 1 || i > sock->highest())
+        return;
+    TcpLink& judge = (*sock)[i];
+    const JudgeReply reply = RelayState::judgeRead(i, judge.read());
+    switch (reply.kind) {
+    case JudgeReply::Kind::Nothing:
+        break;
+    case JudgeReply::Kind::Vote:
+        // A vote is the judge's current choice: a newer one replaces it
+        // while it waits, so a flooding judge holds one place only.
+        if (linked())
+            m_screenPacer->sendState(DPMsock, i, reply.toScreen, PacedSender::IfDown::Skip);
+        m_board.vote(i, reply.agree, platform::services().clock->now());
+        showJudgeRow(i);
+        break;
+    case JudgeReply::Kind::Greeting:
+        setSlotLine(List2, i, reply.statusLine);
+        judge.send(reply.toJudge);
+        break;
+    case JudgeReply::Kind::Text:
+        setSlotLine(List2, i, reply.statusLine);
+        m_board.message(i, reply.text, platform::services().clock->now());
+        showJudgeRow(i);
+        Textt->setText(reply.text);
+        if (!Check1->isChecked())
+            judge.send(reply.text);
+        else if (!Timer2->isActive())
+            Timer2->start();
+        break;
     }
 }
 
@@ -556,14 +692,16 @@ void ServerForm::sock_Connect()
             setSlotLine(List2, i, RelayState::connectedLine(i));
 }
 
-void ServerForm::sock_Error()
+void ServerForm::sock_Error(int)
 {
     Label2->setText(QStringLiteral("错误"));
+    freeLostNumbers();
 }
 
 void ServerForm::sock_Close(int index)
 {
     (*sock)[index].close();
+    freeLostNumbers();
 }
 
 void ServerForm::DPMsock_DataArrival()

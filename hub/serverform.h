@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hub/judgeboard.h"
 #include "hub/relaystate.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 class QTimer;
 
 namespace tamsel::link {
@@ -40,6 +42,7 @@ public:
     void Form_Load();
 
     const RelayState& relay() const { return m_relay; }
+    const JudgeBoard& board() const { return m_board; }
     int dialAttempts() const { return m_dialAttempts; } // k
     // The CJTJ box as the messages carry it: lines joined with CR LF.
     QString cjtjText() const;
@@ -75,6 +78,8 @@ public:
     QPushButton* Command8 = nullptr;   // 发送选手人名
     QPushButton* exit_but = nullptr;   // 退出
     QLabel* statusLine = nullptr;      // what is wrong with a box the operator filled in
+    QTableWidget* JudgeTable = nullptr; // row n − 1: judge n, what it did and when
+    QPushButton* Command10 = nullptr;  // 断开所选评委
     QTimer* Timer1 = nullptr;          // 500 ms, link status
     QTimer* TimDPM = nullptr;          // 800 ms, big-screen attempts
     QTimer* Timer2 = nullptr;          // 10 ms, relay broadcast
@@ -94,15 +99,16 @@ private:
     void Command6_Click();
     void Command8_Click();
     void exit_but_Click();
+    void Command10_Click();
     void Timer1_Timer();
     void TimDPM_Timer();
     void Timer2_Timer();
     void Timer3_Timer();
     void udpsk_DataArrival();
     void sock_ConnectionRequest(int index, int requestId);
-    void sock_DataArrival();
+    void sock_DataArrival(int index);
     void sock_Connect();
-    void sock_Error();
+    void sock_Error(int index);
     void sock_Close(int index);
     void DPMsock_DataArrival();
     void DPMsock_ConnectionRequest(int requestId);
@@ -110,6 +116,18 @@ private:
     void buildControls();
     void layOut();
     void bindRegistration();
+    // The judge listener (slot 0) moves to 7000 + n; a judge still expected
+    // on its earlier port keeps a listener of its own there.
+    void listenFor(int number);
+    void closeWaitingListener(int number);
+    // A connection for judge number n: taken into slot n when it comes from
+    // the address that registered as n, refused otherwise.
+    void admit(int number, int requestId);
+    // Slots (and their lines) exist up to n.
+    void ensureSlot(int number);
+    // Numbers whose link is gone, or whose judge never came, are free again.
+    void freeLostNumbers();
+    void showJudgeRow(int number);
     void dropAllLinks();
     bool linked() const;
     // Every message to the big screen goes out through one pacer, so that
@@ -124,6 +142,9 @@ private:
     void report(const QObject* box, const QString& problem);
 
     RelayState m_relay;
+    JudgeBoard m_board;
+    int m_listenerNumber = 0; // the judge number slot 0 listens for
+    std::map<int, link::TcpLink*> m_waitingListeners; // judge number → its own listener
     link::PacedSender* m_screenPacer = nullptr;
     int m_dialAttempts = 0;
     std::map<const QObject*, QString> m_problems;

@@ -181,6 +181,14 @@ JudgeBoxes JudgeForm::boxes() const
     return {Text1->text(), Text2->text(), Text3->text(), Text4->text()};
 }
 
+QString JudgeForm::relayAddress() const
+{
+    if (!m_relayAddress.isEmpty())
+        return m_relayAddress;
+    // Not registered yet: the relay its box names.
+    return link::checkAddressBox(JudgePorts::kServerAddress, Text2->text()).value.value_or(QString());
+}
+
 bool JudgeForm::linked() const
 {
     return Winsock1->state() == TcpLink::State::Connected;
@@ -221,6 +229,7 @@ void JudgeForm::Command2_Click()
         return;
     // Bound and closed: the send below opens it again on the bound port,
     // where the answer comes back.
+    m_relayAddress = plan->serverAddress;
     udpsk->bind(plan->localPort);
     udpsk->close();
     udpsk->sendTo(plan->serverAddress, plan->remotePort, plan->datagram);
@@ -307,6 +316,9 @@ void JudgeForm::Timer2_Timer()
 void JudgeForm::udpsk_DataArrival()
 {
     const QByteArray answer = udpsk->read();
+    // Only the relay it asked may tell the judge where to connect.
+    if (udpsk->senderAddress() != relayAddress())
+        return;
     setStatus(QStringLiteral("探测到服务器，正在连接!"));
     if (const std::optional<qint64> n = ContestLink::readRegistrationAnswer(answer)) {
         const link::Checked<RaisedPorts> raised = JudgePorts::raised(boxes(), *n);
@@ -353,6 +365,11 @@ void JudgeForm::Winsock1_DataArrival()
 
 void JudgeForm::Winsock1_ConnectionRequest(int requestId)
 {
+    // Listening after its link went down, the judge lets only its own relay
+    // back in: anyone else could rename it and take its votes.
+    const QString relay = relayAddress();
+    if (relay.isEmpty() || TcpLink::requestPeerAddress(requestId) != relay)
+        return;
     if (!Winsock1->accept(requestId))
         return;
     setStatus(kConnectedNow);

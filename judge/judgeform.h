@@ -86,6 +86,7 @@ private:
     void showScoreControls(bool score);
     void listenFallback();
     bool linked() const;
+    QString relayAddress() const;
     JudgeBoxes boxes() const;
     // A box's problem stands in the status line, over the status timer's
     // text, until a box is edited or used successfully.
@@ -93,6 +94,8 @@ private:
     void setStatus(const QString& text);
 
     QString m_problem;
+    // The relay this judge registered with: the only peer it answers or lets in.
+    QString m_relayAddress;
     QBoxLayout* m_votes = nullptr;
 };
 

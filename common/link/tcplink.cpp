@@ -165,15 +165,23 @@ bool TcpLink::accept(int requestId)
     return true;
 }
 
-bool TcpLink::connectTo(const QString& host, quint16 remotePort, quint16 localPort)
+QString TcpLink::requestPeerAddress(int requestId)
+{
+    const auto it = requests().find(requestId);
+    if (it == requests().end() || !it->second)
+        return {};
+    return dottedAddress(it->second->peerAddress());
+}
+
+bool TcpLink::connectTo(const QString& host, quint16 remotePort, quint16 localPort, const QHostAddress& localAddress)
 {
     close();
     auto* socket = new QTcpSocket(this);
     m_remoteHost = host;
     m_remotePort = remotePort;
     m_localPort = localPort;
-    if (localPort != 0
-        && !socket->bind(QHostAddress::AnyIPv4, localPort, QAbstractSocket::ReuseAddressHint)) {
+    if ((localPort != 0 || localAddress != QHostAddress(QHostAddress::AnyIPv4))
+        && !socket->bind(localAddress, localPort, QAbstractSocket::ReuseAddressHint)) {
         m_lastError = socket->error();
         delete socket;
         return false;

@@ -60,12 +60,18 @@ public:
     // connectionRequest) onto this socket, closing what it was. False if
     // there is no such request (any more).
     bool accept(int requestId);
+    // Where connection request `requestId` comes from (dotted), so that a
+    // handler can refuse it without accepting; empty if there is no such
+    // request (any more).
+    static QString requestPeerAddress(int requestId);
 
     // Closes whatever the socket was and starts a connection attempt from
     // localPort (0: any) to host:remotePort. Returns false when the local
     // port cannot be bound; otherwise the state is Connecting and either
     // connected() or error() follows.
-    bool connectTo(const QString& host, quint16 remotePort, quint16 localPort = 0);
+    // localAddress picks the address to connect from on a host that has several.
+    bool connectTo(const QString& host, quint16 remotePort, quint16 localPort = 0,
+        const QHostAddress& localAddress = QHostAddress::AnyIPv4);
 
     // Sends the text (GBK) or the bytes whole, without terminator. False when
     // not connected or the peer stopped reading; the message is then lost.

@@ -23,6 +23,16 @@ QString quoteExecArgument(const QString& arg)
     return out;
 }
 
+// Other string values escape only the backslash and line breaks.
+QString escapeString(const QString& value)
+{
+    QString out = value;
+    out.replace(u'\\', QStringLiteral("\\\\"));
+    out.replace(u'\n', QStringLiteral("\\n"));
+    out.replace(u'\r', QStringLiteral("\\r"));
+    return out;
+}
+
 QString unquoteExec(const QString& exec)
 {
     if (!exec.startsWith(u'"') || !exec.endsWith(u'"') || exec.size() < 2)
@@ -57,8 +67,10 @@ bool XdgAutostart::setEntry(const QString& name, const QString& command)
 {
     if (!QDir().mkpath(m_folder))
         return false;
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
-                             .arg(name, quoteExecArgument(command));
+    // TryExec: once the program is removed, the session skips the entry.
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nTryExec=%3\nExec=%4\n"
+                                        "X-GNOME-Autostart-enabled=true\n")
+                             .arg(name, name, escapeString(command), quoteExecArgument(command));
     return text::writeFileAtomically(path(name), text.toUtf8());
 }
 

@@ -47,11 +47,10 @@ MusicEngine* QtMusicPlayer::engine()
     if (m_engine)
         return m_engine.get();
     if (m_create == nullptr && !m_moduleMissing) {
-        // Beside the program, in an installed copy's lib/tamsel, else where
-        // the build put it.
+        // Beside the program (the build, a portable copy), else where an
+        // installed copy keeps it relative to the program's folder.
         const QString programDir = QCoreApplication::applicationDirPath();
-        for (const QString& dir : {programDir, programDir + QStringLiteral("/../" TAMSEL_MUSIC_INSTALL_DIR),
-                                   QStringLiteral(TAMSEL_MUSIC_MODULE_DIR)}) {
+        for (const QString& dir : {programDir, programDir + QStringLiteral("/" TAMSEL_MUSIC_FROM_PROGRAM)}) {
             m_module.setFileName(QDir(dir).filePath(QString::fromLatin1(kMusicModuleName)));
             if (m_module.load())
                 break;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamsel {
@@ -39,6 +40,14 @@ qint64 nearest(double v)
 }
 
 } // namespace
+
+ShownDay shownDayFor(QDate today)
+{
+    const QDate first(kFirstShownYear, 1, 1);
+    const QDate last(kLastShownYear, 12, 31);
+    const QDate day = !today.isValid() ? first : std::clamp(today, first, last);
+    return {day.year(), day.month(), day.day()};
+}
 
 std::vector<ToolbarAction> toolbarActionsAt(double x)
 {

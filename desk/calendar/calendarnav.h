@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QRect>
 #include <QRectF>
 #include <QSizeF>
@@ -21,6 +22,10 @@ struct ShownDay {
 
 inline constexpr int kFirstShownYear = 1901;
 inline constexpr int kLastShownYear = 2049;
+
+// The day the window opens on for a system date: that date, or the nearest
+// day of 1901-2049 when the clock lies outside the years the window shows.
+ShownDay shownDayFor(QDate today);
 
 // The toolbar's buttons ↑ ← → ↓ S.
 enum class ToolbarAction { PreviousYear, PreviousMonth, NextMonth, NextYear, FontPanel };

@@ -1,8 +1,11 @@
 #include "desk/calendar/calendarpaint.h"
 
 #include <QFontMetricsF>
-#include <algorithm>
+#include <QHash>
 #include <QPainter>
+
+#include <algorithm>
+#include <map>
 
 namespace tamsel::desk {
 namespace {
@@ -60,46 +63,98 @@ GridMetrics gridMetrics(const QFont& gridFont, int smallSize)
     return {QFontMetricsF(plain).height(), QFontMetricsF(sized(gridFont, smallSize, false)).height()};
 }
 
-GridTextExtent gridTextExtent(const QFont& gridFont, int size)
+struct GridInk::Cache {
+    std::map<std::pair<int, bool>, QFontMetricsF> metrics;
+    QHash<QString, QRectF> inks; // text, size and weight in one key
+};
+
+GridInk::GridInk(const QFont& gridFont)
+    : m_font(gridFont)
+    , m_cache(std::make_shared<Cache>())
 {
-    const QFontMetricsF header(sized(gridFont, size, false));
-    const QFontMetricsF number(sized(gridFont, size + 6, true));
+}
+
+QRectF GridInk::operator()(const QString& text, int points, bool bold) const
+{
+    const QString key = text + u'\x1f' + QString::number(points) + (bold ? u'b' : u'p');
+    if (const auto found = m_cache->inks.constFind(key); found != m_cache->inks.cend())
+        return *found;
+    auto metrics = m_cache->metrics.find({points, bold});
+    if (metrics == m_cache->metrics.end())
+        metrics = m_cache->metrics.emplace(std::pair(points, bold), QFontMetricsF(sized(m_font, points, bold))).first;
+    // Drawn with the pen at the line's top: the baseline lies an ascent down;
+    // smoothing reaches a pixel further on every side.
+    const QRectF ink
+        = metrics->second.tightBoundingRect(text).translated(0, metrics->second.ascent()).adjusted(-1, -1, 1, 1);
+    m_cache->inks.insert(key, ink);
+    return ink;
+}
+
+TextInk GridInk::function() const
+{
+    return [ink = *this](const QString& text, int points, bool bold) { return ink(text, points, bold); };
+}
+
+GridTextExtent gridTextExtent(const GridInk& ink, int size)
+{
+    const QFontMetricsF header(sized(ink.font(), size, false));
     double widest = 0;
     for (const char16_t* name : {u"星期日", u"星期三"})
         widest = std::max(widest, header.horizontalAdvance(QString::fromUtf16(name)));
-    return {widest, header.height(), number.height()};
+    double numberWidth = 0;
+    double numberHeight = 0;
+    for (const char* number : {"28", "30", "8"}) {
+        const QRectF r = ink(QString::fromLatin1(number), size + 6, true);
+        numberWidth = std::max(numberWidth, r.right());
+        numberHeight = std::max(numberHeight, r.bottom());
+    }
+    const int smallest = std::min(kSmallestTextSize, std::max(1, size - 2));
+    return {widest, header.height(), numberHeight, numberWidth, ink(QStringLiteral("国"), smallest, true).height()};
 }
 
-QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture)
+QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
+                   QPointF pictureAt)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     if (!windowPicture.isNull())
-        p.drawPixmap(QPointF(-6.5, -80), windowPicture);
+        p.drawPixmap(pictureAt, windowPicture);
 
-    // Fonts made once per redraw: plain and bold in both sizes.
-    const QFont number[2] = {sized(gridFont, layout.numberSize, false), sized(gridFont, layout.numberSize, true)};
-    const QFont small[2] = {sized(gridFont, layout.smallSize, false), sized(gridFont, layout.smallSize, true)};
-    const QFontMetricsF numberMetrics[2] = {QFontMetricsF(number[0]), QFontMetricsF(number[1])};
-    const QFontMetricsF smallMetrics[2] = {QFontMetricsF(small[0]), QFontMetricsF(small[1])};
+    // Fonts made once per redraw, plain and bold, for each size in use.
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::map<std::pair<int, bool>, Face> faces;
+    const auto face = [&](int points, bool bold) -> const Face& {
+        auto found = faces.find({points, bold});
+        if (found == faces.end()) {
+            const QFont font = sized(gridFont, points, bold);
+            found = faces.emplace(std::pair(points, bold), Face{font, QFontMetricsF(font)}).first;
+        }
+        return found->second;
+    };
+    const auto draw = [&](const Face& f, const PlacedText& t) {
+        p.setFont(f.font);
+        print(p, f.metrics, t);
+    };
 
+    // The layout keeps every text inside its cell; only a long note is cut,
+    // with "…", at the cell's edge.
     for (const DayCell& cell : layout.cells) {
-        // Every text stays in its own cell; a long note is cut with "…".
-        p.setClipRect(cell.rect);
         if (cell.mark != CycleMark::None)
             p.fillRect(cell.rect, markColour(cell.mark));
-        const int b = cell.bold ? 1 : 0;
         p.setPen(cellColour(cell.colour));
-        p.setFont(number[b]);
-        print(p, numberMetrics[b], cell.number);
-        p.setFont(small[b]);
-        print(p, smallMetrics[b], cell.lunar);
-        const double room = cell.rect.right() - cell.rect.left() - 4;
-        for (const PlacedText& note : cell.notes)
-            print(p, smallMetrics[b], {smallMetrics[b].elidedText(note.text, Qt::ElideRight, room), note.at});
+        draw(face(layout.numberSize, cell.bold), cell.number);
+        const Face& small = face(cell.textSize, cell.bold);
+        draw(small, cell.lunar);
+        for (const PlacedText& note : cell.notes) {
+            const double room = cell.textRoom.right() - note.at.x();
+            const bool whole = small.metrics.tightBoundingRect(note.text).right() <= room;
+            draw(small, whole ? note : PlacedText{small.metrics.elidedText(note.text, Qt::ElideRight, room - 1), note.at});
+        }
     }
-    p.setClipping(false);
 
     QFont header = gridFont;
     header.setBold(false);
@@ -109,6 +164,17 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
     for (const PlacedText& name : layout.weekHeader)
         print(p, headerMetrics, name);
     return image;
+}
+
+QFont fittedHeadingFont(QFont font, const QString& text, const QRectF& room)
+{
+    for (int size = std::max(1, font.pointSize()); size > 1; --size) {
+        font.setPointSize(size);
+        const QFontMetricsF metrics(font);
+        if (room.contains(metrics.tightBoundingRect(text).translated(room.left(), room.top() + metrics.ascent())))
+            break;
+    }
+    return font;
 }
 
 std::vector<SkinPiece> calendarFramePieces(int w, int h, int heightTwips)

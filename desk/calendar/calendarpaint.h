@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -25,12 +26,33 @@ struct GridMetrics {
 };
 GridMetrics gridMetrics(const QFont& gridFont, int smallSize);
 
-// The grid font's texts at one size, for fitting the size to the cells.
-GridTextExtent gridTextExtent(const QFont& gridFont, int size);
+// The ink of the grid font's texts, remembered: the layout asks for the same
+// few texts at a few sizes on every redraw.
+class GridInk {
+public:
+    explicit GridInk(const QFont& gridFont = QFont());
+    const QFont& font() const { return m_font; }
+    QRectF operator()(const QString& text, int points, bool bold) const;
+    TextInk function() const;
 
-// The grid picture: see-through ground (or the window's picture shifted as
-// the grid lies on the window), cycle marks, day texts, week header.
-QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture);
+private:
+    QFont m_font;
+    struct Cache;
+    std::shared_ptr<Cache> m_cache;
+};
+
+// The grid font's texts at one size, for fitting the size to the cells.
+GridTextExtent gridTextExtent(const GridInk& ink, int size);
+
+// The grid picture: see-through ground (or the window's picture, already
+// at the window's size, with its top left at pictureAt in the grid), cycle
+// marks, day texts, week header.
+QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
+                   QPointF pictureAt = QPointF(-6, -80));
+
+// The heading's font at the largest size up to its own at which the text,
+// printed at the room's top left, keeps its ink inside the room.
+QFont fittedHeadingFont(QFont font, const QString& text, const QRectF& room);
 
 // The eight pieces of the frame skin around a window of W x H units whose
 // height is heightTwips.

@@ -3,9 +3,11 @@
 #include "desk/calendar/calendarnav.h"
 #include "desk/widget/twips.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tamsel::desk {
 
@@ -34,6 +36,19 @@ void CalendarGrid::setPicture(QImage picture)
 {
     m_picture = std::move(picture);
     update();
+}
+
+bool CalendarGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt ? toolTipAt(help->pos()) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 void CalendarGrid::paintEvent(QPaintEvent* event)

@@ -26,7 +26,8 @@ private:
 };
 
 // The month grid's surface: shows the picture the last redraw made and
-// passes presses and keys on.
+// passes presses and keys on. Pointer moves and releases go on to the
+// window (a drag started on a cell moves it).
 class CalendarGrid : public QWidget {
     Q_OBJECT
 public:
@@ -37,8 +38,11 @@ public:
 
     std::function<void(QPointF)> onPress;
     std::function<void(int keyCode)> onKey;
+    // The tooltip at a point of the grid; none when empty.
+    std::function<QString(QPointF)> toolTipAt;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -409,6 +409,16 @@ void clsDate::lInitDate(int32_t year, int32_t month, int32_t day, bool leap)
     m_sDay = civil.day;
 }
 
+QDate clsDate::firstLunarDay()
+{
+    return QDate::fromJulianDay(kEpochSerial + 1 + kSerialZeroJulianDay);
+}
+
+QDate clsDate::lastLunarDay()
+{
+    return QDate::fromJulianDay(kEpochSerial + lunar::lYearStart[lunar::kSlots - 1] + kSerialZeroJulianDay);
+}
+
 QDate clsDate::curDate() const
 {
     return QDate::fromJulianDay(m_serial + kSerialZeroJulianDay);

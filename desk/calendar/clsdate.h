@@ -37,6 +37,11 @@ public:
     std::int32_t lDay() const { return m_lDay; }
     bool IsLeap() const { return m_isLeap; }
 
+    // The solar days the lunar tables cover: 1900-01-31 to 2050-01-22.
+    static QDate firstLunarDay();
+    static QDate lastLunarDay();
+    static bool hasLunarDate(QDate solar) { return solar >= firstLunarDay() && solar <= lastLunarDay(); }
+
     // The held solar date (1899-12-30 before the first initialisation).
     QDate curDate() const;
     // 1 = Sunday, 2 = Monday ... 7 = Saturday.

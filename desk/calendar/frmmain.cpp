@@ -108,6 +108,7 @@ void frmMain::buildControls()
     picMain->setGeometry(twipsRect(120, 1200, 7095, 4575));
     picMain->onPress = [this](QPointF at) { picMain_MouseDown(at); };
     picMain->onKey = [this](int key) { picMain_KeyDown(key); };
+    picMain->toolTipAt = [this](QPointF at) { return notesAt(at); };
 }
 
 void frmMain::setMessageBox(std::function<void(const QString&)> show)
@@ -136,9 +137,11 @@ bool frmMain::opacityIsFull() const
 void frmMain::Form_Load()
 {
     m_loaded = true;
-    m_loadWidth = width();
-    const QDate now = today();
-    m_shown = {now.year(), now.month(), now.day()};
+    // A window closed while enlarged or rolled up loads again at its design
+    // size, which is also the narrowest it may become.
+    m_loadWidth = kNormalWidth;
+    backToNormal();
+    m_shown = shownDayFor(today());
     if (const QScreen* screen = this->screen())
         move(topRightGeometry(screen->geometry(), size()).topLeft());
 
@@ -178,6 +181,7 @@ void frmMain::takeDeskSettings()
         Combo1->setPlaceholderText(s.calendarFontName);
     }
     m_picture = opacityIsFull() ? m_host.backgroundPicture() : QPixmap();
+    m_sizedPicture = QPixmap();
     m_skin = m_host.frameSkin();
     picToolbar->setSkin(m_skin);
 }
@@ -189,7 +193,7 @@ void frmMain::applyDeskSettings()
     formpaint();
 }
 
-void frmMain::showAsFrontWindow()
+void frmMain::backToNormal()
 {
     if (m_enlarged) {
         m_enlarged = false;
@@ -201,6 +205,11 @@ void frmMain::showAsFrontWindow()
     picToolbar->show();
     Label2->show();
     resize(kNormalWidth, kNormalHeight);
+}
+
+void frmMain::showAsFrontWindow()
+{
+    backToNormal();
     if (const QScreen* screen = this->screen())
         move(topRightGeometry(screen->geometry(), size()).topLeft());
     show();
@@ -301,10 +310,12 @@ void frmMain::ReDrawCalendar()
     r.cycle = &cycle;
     r.grid = picMain->size();
     // Drawn at the chosen size, or smaller where the cells are too small for it.
+    if (m_ink.font().family() != m_gridFont.family())
+        m_ink = GridInk(m_gridFont);
     const FitKey key{m_gridFont.family(), m_gridFont.pointSizeF(), picMain->size()};
     if (!(key == m_fitKey)) {
         m_fitKey = key;
-        m_fittedSize = fittedFontSize(key.size, r.grid, [this](int size) { return gridTextExtent(m_gridFont, size); });
+        m_fittedSize = fittedFontSize(key.size, r.grid, [this](int size) { return gridTextExtent(m_ink, size); });
     }
     const int base = m_fittedSize;
     r.fontSize = base;
@@ -313,9 +324,20 @@ void frmMain::ReDrawCalendar()
     const GridMetrics metrics = gridMetrics(drawn, std::max(1, base - 2));
     r.headerTextHeight = metrics.headerTextHeight;
     r.smallLineHeight = metrics.smallLineHeight;
+    r.ink = m_ink.function();
     m_layout = layoutMonth(r);
-    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), m_picture));
+    picMain->setPicture(renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos())));
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
+}
+
+const QPixmap& frmMain::windowPicture()
+{
+    // Stretched to the window as the companion behind it stretches it.
+    if (!m_picture.isNull() && m_sizedPicture.size() != size())
+        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (m_picture.isNull())
+        m_sizedPicture = QPixmap();
+    return m_sizedPicture;
 }
 
 void frmMain::formpaint()
@@ -327,7 +349,7 @@ void frmMain::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture);
+        p.drawPixmap(0, 0, windowPicture());
     const double w = width() * m_scale.x;
     const double h = height() * m_scale.y;
     if (!m_skin.isNull()) {
@@ -339,9 +361,12 @@ void frmMain::paintEvent(QPaintEvent*)
         p.restore();
     }
     const WindowLayout l = layoutWindow(size(), m_scale);
-    p.setFont(m_headingFont);
+    // A large calendar font never runs the heading under the toolbar.
+    const QRectF headingRoom(QPointF(l.heading), QPointF(width() - 4, l.toolbar.top() - 1));
+    const QFont heading = fittedHeadingFont(m_headingFont, m_headingText, headingRoom);
+    p.setFont(heading);
     p.setPen(m_headingColour);
-    p.drawText(QPointF(l.heading.x(), l.heading.y() + QFontMetricsF(m_headingFont).ascent()), m_headingText);
+    p.drawText(QPointF(l.heading.x(), l.heading.y() + QFontMetricsF(heading).ascent()), m_headingText);
     if (height() == kNormalHeight) {
         QFont reminder = m_headingFont;
         reminder.setPointSize(12);
@@ -434,12 +459,33 @@ void frmMain::Combo1_Change()
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        // Only digits go in; backspace is refused like any other character.
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && !(typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9'))
+        // Typed characters other than digits stay out; editing keys
+        // (Backspace, Delete, arrows) carry control codes or no text, and
+        // shortcuts (Ctrl+A, Ctrl+V) hold a modifier.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+                                  ? QString()
+                                  : key->text();
+        const bool printable = std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); });
+        const bool digits = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (printable && !digits)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString frmMain::notesAt(QPointF at) const
+{
+    // A cell may show a long note cut short; its tooltip has them whole.
+    for (const DayCell& cell : m_layout.cells) {
+        if (!cell.rect.contains(at))
+            continue;
+        QStringList notes;
+        for (const QString& note : dayNotes(QDate(m_shown.year, m_shown.month, cell.day)))
+            notes << note.trimmed();
+        return notes.join(u'\n');
+    }
+    return {};
 }
 
 void frmMain::picMain_KeyDown(int keyCode)
@@ -457,9 +503,9 @@ void frmMain::picMain_MouseDown(QPointF at)
         m_shown.day = *hit.day;
     ReDrawCalendar();
     formpaint();
-    // The grid keeps the pointer, so only the platform's move can follow.
-    if (QWindow* window = windowHandle())
-        window->startSystemMove();
+    // The platform's move where there is one; else the grid passes the
+    // held pointer's moves on to the window, which follows them.
+    m_drag.begin(picMain->mapToGlobal(at));
 }
 
 void frmMain::Label2_Click()
@@ -522,8 +568,7 @@ void frmMain::mouseMoveEvent(QMouseEvent* event)
         Label2->show();
     }
     if (normalCorner && zone == PointerZone::Edge && !rolledUp()) {
-        const QDate now = today();
-        m_shown = {now.year(), now.month(), now.day()};
+        m_shown = shownDayFor(today());
         picMain->hide();
         setHeight(kRolledUpHeight);
         m_host.showCompanion(false);

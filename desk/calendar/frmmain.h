@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desk/calendar/calendarnav.h"
+#include "desk/calendar/calendarpaint.h"
 #include "desk/calendar/monthview.h"
 #include "desk/widget/windowdrag.h"
 
@@ -111,6 +112,10 @@ private:
     void runToolbar(ToolbarAction action);
     void showDay(ShownDay day);
     void setHeight(int height);
+    // Not enlarged, not rolled up, at the design size.
+    void backToNormal();
+    const QPixmap& windowPicture();
+    QString notesAt(QPointF at) const;
     void applyShape();
     QDate today() const;
     bool opacityIsFull() const;
@@ -134,6 +139,8 @@ private:
     FitKey m_fitKey;
     int m_fittedSize = 12;
     QPixmap m_picture; // the window's own picture (opacity 100)
+    QPixmap m_sizedPicture; // the same at the window's size
+    GridInk m_ink;
     QImage m_skin;
 
     bool m_loaded = false;

@@ -20,10 +20,12 @@ qint64 truncMod(qint64 a, qint64 b)
     return a % b;
 }
 
+// A cycle of one day (the reminder reads a stored 0 or less as 1) would mark
+// every day; only two days or more make a cycle.
 std::optional<qint64> wholeCycleLength(const CycleData& cycle)
 {
     const double c = text::leadingNumber(cycle.cycleLength);
-    if (!(c >= 1) || c != std::floor(c))
+    if (!(c >= 2) || c != std::floor(c))
         return std::nullopt;
     return qint64(std::min(c, kLongestCycle));
 }
@@ -34,6 +36,144 @@ const QStringView kLunarMonthNames[] = {u"一月", u"二月", u"三月", u"四�
 QString lunarMonthName(int month)
 {
     return month >= 1 && month <= 12 ? kLunarMonthNames[month - 1].toString() : QString();
+}
+
+// Every character a square of its size in pixels, on the top of its line.
+QRectF squareInk(const QString& text, int points, bool)
+{
+    const double px = points * 4.0 / 3.0;
+    return {0, 0, px * double(text.size()), px};
+}
+
+// One line for small texts inside a cell: its ink band and how far it is filled.
+struct TextLine {
+    double left = 0;
+    double right = 0;
+    double inkTop = 0;
+    double cursor = 0; // where the next text's ink may start
+    bool beside = false; // beside the day number rather than below it
+};
+
+// Where a cell's small texts go at one size.
+struct SmallTextFlow {
+    std::optional<PlacedText> lunar;
+    std::vector<PlacedText> notes; // in their order
+    int hidden = 0; // notes that found no room
+    bool cut = false; // some note is cut at its end
+};
+
+// The lines beside the number come first, then the full-width lines below
+// it. Each text takes the first line with room for the whole of it; a note
+// no line can hold whole takes the rest of the first line with room for a
+// character and the ellipsis.
+SmallTextFlow flowSmallTexts(const TextInk& ink, int size, bool bold, const QRectF& room, const QRectF& numberInk,
+                             const QString& lunar, const std::vector<QString>& notes)
+{
+    SmallTextFlow flow;
+    // A line's ink: characters that reach high and low.
+    const QRectF glyph = ink(QStringLiteral("国节夕"), size, bold);
+    const double lineHeight = glyph.height();
+    if (lineHeight <= 0) {
+        flow.hidden = int(notes.size());
+        return flow;
+    }
+    const double charWidth = glyph.width() / 3;
+    const double gap = std::max(1.0, charWidth / 3);
+    // Lines may touch: the measured ink holds the smoothing around glyphs.
+    const double step = lineHeight;
+    std::vector<TextLine> lines;
+    const double besideLeft = numberInk.right() + gap;
+    const double besideHeight = numberInk.bottom() - room.top();
+    const int besideLines = besideLeft < room.right() && besideHeight >= lineHeight
+                                ? int(std::floor((besideHeight - lineHeight) / step)) + 1
+                                : 0;
+    for (int i = 0; i < besideLines; ++i) {
+        const double top = numberInk.bottom() - lineHeight - (besideLines - 1 - i) * step;
+        lines.push_back({besideLeft, room.right(), top, besideLeft, true});
+    }
+    // Below the number the lines start where it does.
+    const double left = std::clamp(numberInk.left(), room.left(), room.left() + 4);
+    for (double top = std::max(numberInk.bottom(), room.top()); top + lineHeight <= room.bottom(); top += step)
+        lines.push_back({left, room.right(), top, left, false});
+
+    struct Spot {
+        std::size_t line;
+        double inkLeft;
+    };
+    const auto take = [&](const QString& text, bool whole) -> std::optional<Spot> {
+        const QRectF t = ink(text, size, bold);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            TextLine& line = lines[i];
+            if (whole ? line.cursor + t.width() > line.right : line.right - line.cursor < 2 * charWidth)
+                continue;
+            // Some characters reach further down than the line's model one.
+            if (line.inkTop - glyph.top() + t.bottom() > (line.beside ? numberInk.bottom() : room.bottom()))
+                continue;
+            const Spot spot{i, line.cursor};
+            line.cursor = whole ? line.cursor + t.width() + gap : line.right;
+            return spot;
+        }
+        return std::nullopt;
+    };
+
+    const std::optional<Spot> lunarSpot = take(lunar, true);
+    std::vector<std::optional<Spot>> noteSpots(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        noteSpots[i] = take(notes[i], true);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (noteSpots[i])
+            continue;
+        noteSpots[i] = take(notes[i], false);
+        flow.cut = flow.cut || noteSpots[i].has_value();
+        flow.hidden += !noteSpots[i];
+    }
+
+    // Lines beside the number that stay empty leave the used ones at its foot.
+    int besideUsed = 0;
+    for (const TextLine& line : lines)
+        besideUsed += line.beside && line.cursor > line.left;
+    const double drop = (besideLines - besideUsed) * step;
+    const auto placed = [&](const QString& text, const Spot& spot) {
+        const TextLine& line = lines[spot.line];
+        const double top = line.inkTop + (line.beside ? drop : 0);
+        return PlacedText{text, {spot.inkLeft - ink(text, size, bold).left(), top - glyph.top()}};
+    };
+    if (lunarSpot)
+        flow.lunar = placed(lunar, *lunarSpot);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (noteSpots[i])
+            flow.notes.push_back(placed(notes[i], *noteSpots[i]));
+    return flow;
+}
+
+// The cell's lunar day and notes at the largest size that holds all of them
+// whole, trying a little smaller than the small size first; then at the
+// largest that holds them at all, long notes cut.
+void placeSmallTexts(DayCell& cell, const TextInk& ink, int numberSize, int smallSize, const QString& lunar,
+                     const std::vector<QString>& notes)
+{
+    const QRectF numberInk = ink(cell.number.text, numberSize, cell.bold).translated(cell.number.at);
+    const int smallest = std::min(kSmallestTextSize, smallSize);
+    const int comfortable = std::max(smallest, smallSize - 2);
+    std::optional<SmallTextFlow> chosen;
+    for (int pass = 0; pass < 2 && !chosen; ++pass) {
+        for (int size = smallSize; size >= (pass == 0 ? comfortable : smallest); --size) {
+            SmallTextFlow flow = flowSmallTexts(ink, size, cell.bold, cell.textRoom, numberInk, lunar, notes);
+            if (flow.lunar && flow.hidden == 0 && (pass == 1 || !flow.cut)) {
+                chosen = std::move(flow);
+                cell.textSize = size;
+                break;
+            }
+        }
+    }
+    if (!chosen) {
+        chosen = flowSmallTexts(ink, smallest, cell.bold, cell.textRoom, numberInk, lunar, notes);
+        cell.textSize = smallest;
+    }
+    // A cell too small for the lunar day shows none.
+    cell.lunar = chosen->lunar.value_or(PlacedText{QString(), cell.rect.topLeft()});
+    cell.notes = std::move(chosen->notes);
+    cell.hiddenNotes = chosen->hidden;
 }
 
 } // namespace
@@ -77,6 +217,20 @@ CycleMark cycleMark(const CycleData& cycle, QDate t)
     return mark;
 }
 
+std::vector<QString> dayNotes(QDate day)
+{
+    std::vector<QString> notes;
+    if (!day.isValid())
+        return notes;
+    clsDate cal;
+    cal.sInitDate(day.year(), day.month(), day.day());
+    const bool lunar = clsDate::hasLunarDate(day);
+    for (const QString& note : {cal.sHoliday(), lunar ? cal.lHoliday() : QString(), lunar ? cal.lSolarTerm() : QString()})
+        if (!note.isEmpty())
+            notes.push_back(note);
+    return notes;
+}
+
 MonthLayout layoutMonth(const MonthRequest& r)
 {
     MonthLayout out;
@@ -101,6 +255,7 @@ MonthLayout layoutMonth(const MonthRequest& r)
     const int n = first.daysInMonth();
     const int lead = first.dayOfWeek() % 7; // Sunday = 0
     clsDate cal;
+    const TextInk ink = r.ink ? r.ink : TextInk(squareInk);
     out.cells.reserve(std::size_t(n));
     for (int d = 1; d <= n; ++d) {
         DayCell cell;
@@ -123,15 +278,14 @@ MonthLayout layoutMonth(const MonthRequest& r)
         if (cal.sHolidayRecess())
             cell.colour = CellColour::Red;
 
+        // Past the lunar tables a cell keeps its day number and solar holiday.
+        const bool lunar = clsDate::hasLunarDate(date);
         cell.number = {QString::number(d), {x + 4, y + 4}};
-        cell.lunar = {QStringLiteral(" ") + clsDate::CDayStr(cal.lDay()), {x + r.grid.width() / 16, y + 13}};
-        double lineY = y + r.grid.height() / 10;
-        for (const QString& note : {cal.sHoliday(), cal.lHoliday(), cal.lSolarTerm()}) {
-            if (note.isEmpty())
-                continue;
-            cell.notes.push_back({note, {x + 4, lineY}});
-            lineY += r.smallLineHeight;
-        }
+        // The last row reaches 2 pixels past the grid's foot.
+        cell.textRoom = QRectF(QPointF(x, y), QPointF(std::min(x + out.cellWidth, r.grid.width()) - 1,
+                                                      std::min(y + out.cellHeight, r.grid.height()) - 1));
+        placeSmallTexts(cell, ink, out.numberSize, out.smallSize,
+                        QStringLiteral(" ") + (lunar ? clsDate::CDayStr(cal.lDay()) : QString()), dayNotes(date));
         out.cells.push_back(std::move(cell));
     }
     return out;
@@ -143,9 +297,12 @@ int fittedFontSize(double requested, QSizeF grid, const std::function<GridTextEx
     for (; size > 1; --size) {
         const GridTextExtent e = measure(size);
         const double cellWidth = grid.width() / 7;
-        const double cellHeight = (grid.height() - e.headerHeight - 4) / 6;
-        // The header starts 3 in; the number 4 down from the cell's top.
-        if (e.headerWidth + 3 <= cellWidth && e.numberHeight + 4 <= cellHeight)
+        // Less the last row's 2 pixels past the grid and each cell's last pixel.
+        const double cellHeight = (grid.height() - e.headerHeight - 4) / 6 - 3;
+        // The header starts 3 in; the number 4 in and 4 down from the cell's
+        // corner, with a line of the smallest text below it.
+        if (e.headerWidth + 3 <= cellWidth && e.numberWidth + 4 <= cellWidth - 1
+            && e.numberHeight + 4 + 2 + e.lineHeight <= cellHeight)
             break;
     }
     return size;
@@ -155,10 +312,14 @@ QString headingText(int year, int month, int day)
 {
     clsDate cal;
     cal.sInitDate(year, month, day);
-    return QString::number(year) + u'年' + QString::number(month) + u'月' + QString::number(day)
-           + QStringLiteral("日 ") + cal.sWeekDayStr() + QStringLiteral("  ") + clsDate::GanZhi(year) + u'('
-           + clsDate::YearAttribute(year) + QStringLiteral(") ") + lunarMonthName(cal.lMonth())
-           + clsDate::CDayStr(cal.lDay());
+    const QString solar = QString::number(year) + u'年' + QString::number(month) + u'月' + QString::number(day)
+                          + QStringLiteral("日 ") + cal.sWeekDayStr();
+    // The years the window shows all have their lunar date; any other day
+    // gets the solar part alone.
+    if (!clsDate::hasLunarDate(cal.curDate()))
+        return solar;
+    return solar + QStringLiteral("  ") + clsDate::GanZhi(year) + u'(' + clsDate::YearAttribute(year)
+           + QStringLiteral(") ") + lunarMonthName(cal.lMonth()) + clsDate::CDayStr(cal.lDay());
 }
 
 } // namespace tamsel

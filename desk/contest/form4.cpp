@@ -5,6 +5,7 @@
 #include "desk/contest/contestbuttons.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
+#include "desk/contest/resultsrecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,6 +213,7 @@ void Form4::buildPanel()
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(440, 34, kPanelSize.width() - 450, 192);
     List1->addItems(instructionLines());
+    m_recorder = std::make_unique<ResultsRecorder>(List1);
 }
 
 void Form4::connectControls()

@@ -33,6 +33,7 @@ struct BigScreenMessage;
 namespace tamsel::contest {
 
 class ContestPrompts;
+class ResultsRecorder;
 
 // The text style of the desk window's first text label, which the
 // text-style button copies.
@@ -193,6 +194,7 @@ private:
     QPixmap m_picture;
     int m_printCursor = 26;
     int m_fileCounter = 0;
+    std::unique_ptr<ResultsRecorder> m_recorder; // when and how judges voted, per recorded time
     bool m_layered = false;
     bool m_fullScreen = false;
     bool m_loaded = false;

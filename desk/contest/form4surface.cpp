@@ -2,9 +2,12 @@
 // own frame in normal mode, and the results operations that print.
 
 #include "common/platform/clock.h"
+#include "common/platform/services.h"
+#include "desk/contest/contestreport.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
 #include "desk/contest/form4.h"
+#include "desk/contest/resultsrecorder.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/picturechooser.h"
 #include "desk/widget/roundedmask.h"
@@ -19,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace tamsel::contest {
 namespace {
@@ -94,6 +98,8 @@ void Form4::applyShape()
 
 void Form4::wipe()
 {
+    if (m_recorder)
+        m_recorder->wipe();
     m_surface.wipe();
     m_itemBounds.clear();
     update();
@@ -262,20 +268,23 @@ void Form4::Command6_Click()
     m_printCursor += kStatusStep;
     m_printFontSize = 10;
     List1->addItem(recordLine(results(), speaker, Label1->text(), Label2->text()));
+    m_recorder->recorded(platform::services().clock->now());
 }
 
 void Form4::List1_Click()
 {
     if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle))
         return;
-    const SaveOutcome out = saveResults(m_programDir, m_fileCounter, results());
-    m_fileCounter = out.number;
-    if (!out.saved) {
-        // The list stays: nothing of it has been kept anywhere yet.
+    const ResultsSave out = saveResultsWithTableAndReport(
+        m_programDir, m_fileCounter, m_recorder->rows(), Label3->text(), platform::services().clock->now());
+    m_fileCounter = out.text.number;
+    if (!out.complete()) {
+        // The list stays: not all of it has been kept anywhere yet.
         message(saveFailedMessage(out));
         return;
     }
     message(kSavedMessage);
+    platform::services().web->open(QUrl::fromLocalFile(out.reportPath).toString());
     List1->clear();
 }
 
@@ -339,6 +348,8 @@ void Form4::drawVote(qint64 judge, bool known, bool agree)
     const unsigned fill = !known ? 0u : agree ? kAgreeRgb : kOpposeRgb;
     const std::size_t first = m_surface.items().size();
     m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
+    if (known)
+        m_recorder->vote(judge, agree);
     if (!m.label.isEmpty())
         m_surface.print(m.labelAt, m.label, m_printFontSize, rgbOf(m_printColour));
     m_printFontSize = 10;

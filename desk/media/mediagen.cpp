@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -611,10 +612,58 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The tray icon at one size: white clock hands on a blue disc, drawn with 8 x 8
+// Which program an icon stands for: tamseldesk's clock (also its tray icon),
+// tamselhub's relay star, tamseljudge's tick of a vote.
+enum class IconKind { Clock, Relay, Vote };
+
+struct IconColours {
+    Rgb top;
+    Rgb bottom;
+    Rgb rim;
+};
+
+IconColours iconColours(IconKind kind)
+{
+    switch (kind) {
+    case IconKind::Relay: return {{110, 206, 128}, {24, 134, 70}, {10, 86, 42}};
+    case IconKind::Vote: return {{255, 188, 86}, {222, 112, 22}, {148, 66, 8}};
+    case IconKind::Clock: break;
+    }
+    return {{70, 186, 240}, {16, 98, 196}, {10, 62, 140}};
+}
+
+// The white sign on the disc at one sample point.
+bool onIconSign(IconKind kind, double px, double py, double c, double radius, double half, double node)
+{
+    switch (kind) {
+    case IconKind::Clock:
+        return segmentDistance(px, py, c, c, c, c - 0.62 * radius) <= half
+            || segmentDistance(px, py, c, c, c + 0.46 * radius, c) <= half;
+    case IconKind::Relay: {
+        // Three spokes from the middle to 12, 4 and 8 o'clock, a dot at each end.
+        const double spoke = 0.56 * radius;
+        const double across = std::sqrt(3.0) / 2.0 * spoke;
+        const std::array<std::pair<double, double>, 4> dots{
+            {{c, c}, {c, c - spoke}, {c + across, c + spoke / 2.0}, {c - across, c + spoke / 2.0}}};
+        for (const auto& [x, y] : dots)
+            if ((px - x) * (px - x) + (py - y) * (py - y) <= node * node
+                || segmentDistance(px, py, c, c, x, y) <= 0.8 * half)
+                return true;
+        return false;
+    }
+    case IconKind::Vote:
+        return segmentDistance(px, py, c - 0.46 * radius, c + 0.02 * radius, c - 0.12 * radius, c + 0.36 * radius)
+                <= 1.2 * half
+            || segmentDistance(px, py, c - 0.12 * radius, c + 0.36 * radius, c + 0.48 * radius, c - 0.34 * radius)
+                <= 1.2 * half;
+    }
+    return false;
+}
+
+// An icon at one size: a white sign on a coloured disc, drawn with 8 x 8
 // samples a pixel so that the 16-pixel form stays crisp. Above 32 pixels the
 // strokes grow with the size (grow is exact, so 16 and 32 are unchanged).
-QImage makeIconImage(int size)
+QImage makeIconImage(IconKind kind, int size)
 {
     const double s = size;
     const double grow = std::max(1.0, s / 32.0);
@@ -625,6 +674,8 @@ QImage makeIconImage(int size)
     const double half = hand / 2.0;
     const double tick = 1.1 * grow;
     const double hub = 1.4 * grow;
+    const double node = size <= 16 ? 2.2 : 3.2 * grow;
+    const IconColours colours = iconColours(kind);
     QImage image(size, size, QImage::Format_ARGB32);
     const int n = 8;
     for (int y = 0; y < size; ++y) {
@@ -641,14 +692,12 @@ QImage makeIconImage(int size)
                     const double d = std::sqrt(dx * dx + dy * dy);
                     if (d > radius)
                         continue;
-                    Rgb col = mix({70, 186, 240}, {16, 98, 196}, py / s);
+                    Rgb col = mix(colours.top, colours.bottom, py / s);
                     if (d > radius - outline)
-                        col = {10, 62, 140};
-                    const bool minute = segmentDistance(px, py, c, c, c, c - 0.62 * radius) <= half;
-                    const bool hour = segmentDistance(px, py, c, c, c + 0.46 * radius, c) <= half;
-                    if (minute || hour)
+                        col = colours.rim;
+                    if (onIconSign(kind, px, py, c, radius, half, node))
                         col = {255, 255, 255};
-                    if (size > 16) {
+                    if (kind == IconKind::Clock && size > 16) {
                         for (int k = 0; k < 4; ++k) {
                             const double tx = c + (k == 1 ? 1 : k == 3 ? -1 : 0) * 0.8 * (radius - outline);
                             const double ty = c + (k == 0 ? -1 : k == 2 ? 1 : 0) * 0.8 * (radius - outline);
@@ -656,7 +705,7 @@ QImage makeIconImage(int size)
                                 col = mix(col, {255, 255, 255}, 0.85);
                         }
                         if (d <= hub)
-                            col = {10, 62, 140};
+                            col = colours.rim;
                     }
                     sum = add(sum, col, 1.0);
                     alpha += 1.0;
@@ -721,7 +770,7 @@ QByteArray makeIcon()
     const std::array<int, 2> sizes{16, 32};
     QList<QByteArray> bitmaps;
     for (int size : sizes)
-        bitmaps.append(iconBitmap(makeIconImage(size)));
+        bitmaps.append(iconBitmap(makeIconImage(IconKind::Clock, size)));
     QByteArray out;
     putLe(out, 0, 2);
     putLe(out, 1, 2); // icon
@@ -744,16 +793,22 @@ QByteArray makeIcon()
     return out;
 }
 
-// The desktop's menu icons, one PNG a hicolor size, named <size>.png.
+// The desktop's menu icons, one PNG a program and hicolor size, named
+// <program>-<size>.png.
 inline constexpr std::array<int, 8> kDesktopIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
 bool writeDesktopIcons(const QDir& folder)
 {
+    const std::array<std::pair<IconKind, QString>, 3> programs{{{IconKind::Clock, QStringLiteral("tamseldesk")},
+                                                                {IconKind::Relay, QStringLiteral("tamselhub")},
+                                                                {IconKind::Vote, QStringLiteral("tamseljudge")}}};
     bool ok = folder.mkpath(QStringLiteral("."));
-    for (int size : kDesktopIconSizes) {
-        QImageWriter writer(folder.filePath(QString::number(size) + QStringLiteral(".png")), "png");
-        ok = writer.write(makeIconImage(size)) && ok;
-    }
+    for (const auto& [kind, program] : programs)
+        for (int size : kDesktopIconSizes) {
+            const QString name = program + u'-' + QString::number(size) + QStringLiteral(".png");
+            QImageWriter writer(folder.filePath(name), "png");
+            ok = writer.write(makeIconImage(kind, size)) && ok;
+        }
     return ok;
 }
 

@@ -1,7 +1,10 @@
 #include "common/text/gbk.h"
+#include "hub/judgeboard.h"
 #include "hub/relaystate.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tamsel::hub;
 
@@ -9,83 +12,152 @@ namespace {
 
 // ----- registration -------------------------------------------------------------------
 
-TEST(RelayRegistration, CountsEachDatagramAndAnswersWithTheCount)
+const QString kJudgeHost = QStringLiteral("127.0.0.4");
+
+TEST(RelayRegistration, JudgesOneAfterAnotherAreNumberedInTurn)
 {
     RelayState relay;
-    for (qint64 n = 1; n <= 3; ++n) {
-        const std::optional<Registration> r = relay.registration("127.0.0.4");
+    for (int n = 1; n <= 3; ++n) {
+        const std::optional<Registration> r = relay.registration("127.0.0.4", kJudgeHost, 0);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->count, n);
+        EXPECT_EQ(r->number, n);
         EXPECT_EQ(r->answer, QString::number(n));
         EXPECT_EQ(r->listenPort, quint16(7000 + n));
         EXPECT_EQ(r->peerText, QStringLiteral("127.0.0.4"));
+        EXPECT_EQ(relay.roster().hold(n), JudgeRoster::Hold::Waiting);
+        EXPECT_EQ(relay.roster().address(n), kJudgeHost);
     }
     EXPECT_EQ(relay.registrations(), 3);
 }
 
-TEST(RelayRegistration, EmptyDatagramIsIgnored)
+TEST(RelayRegistration, OnlyADottedAddressRegisters)
 {
     RelayState relay;
-    EXPECT_FALSE(relay.registration(QByteArray()));
+    for (const QByteArray& junk : {QByteArray(), QByteArray("x"), QByteArray("127.0.0"), QByteArray("1.2.3.256"),
+             QByteArray("localhost"), QByteArray("1.2.3.4x"), QByteArray("::1"), QByteArray("\xff\xfe")})
+        EXPECT_FALSE(relay.registration(junk, kJudgeHost, 0)) << junk.constData();
     EXPECT_EQ(relay.registrations(), 0);
-    ASSERT_TRUE(relay.registration("x"));
+    ASSERT_TRUE(relay.registration(" 10.0.0.7 ", kJudgeHost, 0));
     EXPECT_EQ(relay.registrations(), 1);
 }
 
-TEST(RelayRegistration, TextIsReadAsGbk)
+TEST(RelayRegistration, HundredthJudgeIsRefusedAndAClosedNumberIsGivenAgain)
 {
     RelayState relay;
-    const std::optional<Registration> r = relay.registration(tamsel::text::toGbk(QStringLiteral("评委机")));
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->peerText, QStringLiteral("评委机"));
+    for (int n = 1; n <= JudgeRoster::kMaxJudges; ++n) {
+        const QString host = QStringLiteral("10.0.%1.%2").arg(n / 200).arg(n % 200 + 1);
+        const std::optional<Registration> r = relay.registration(host.toLatin1(), host, 0);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->number, n);
+        ASSERT_TRUE(relay.roster().admits(n, host));
+        relay.roster().connected(n);
+    }
+    const std::optional<Registration> hundredth = relay.registration("10.9.9.9", QStringLiteral("10.9.9.9"), 0);
+    ASSERT_TRUE(hundredth);
+    EXPECT_EQ(hundredth->number, 0);
+    EXPECT_TRUE(hundredth->answer.isEmpty());
+    EXPECT_FALSE(hundredth->listenPort);
+    EXPECT_EQ(RelayState::refusedLine(QStringLiteral("10.9.9.9")), QStringLiteral("评委已满99位，已拒绝10.9.9.9的登记"));
+
+    relay.roster().released(40);
+    const std::optional<Registration> later = relay.registration("10.9.9.9", QStringLiteral("10.9.9.9"), 0);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->number, 40);
+    EXPECT_EQ(later->listenPort, quint16(7040));
 }
 
-TEST(RelayRegistration, CountPastThePortRangeListensNowhere)
+TEST(RelayRegistration, OneHostsFloodLeavesNumbersForTheOthers)
 {
     RelayState relay;
-    std::optional<Registration> r;
-    for (int i = 0; i < 65535 - 7000; ++i)
-        r = relay.registration("a");
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->listenPort, quint16(65535));
-    r = relay.registration("a");
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->count, 58536);
-    EXPECT_FALSE(r->listenPort);
+    const QString flooder = QStringLiteral("127.0.0.2");
+    int highest = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const std::optional<Registration> r = relay.registration("127.0.0.2", flooder, i);
+        ASSERT_TRUE(r);
+        ASSERT_GE(r->number, 1);
+        highest = std::max(highest, r->number);
+    }
+    EXPECT_EQ(highest, JudgeRoster::kWaitingPerAddress);
+    const std::optional<Registration> judge = relay.registration("127.0.0.3", QStringLiteral("127.0.0.3"), 60000);
+    ASSERT_TRUE(judge);
+    EXPECT_EQ(judge->number, JudgeRoster::kWaitingPerAddress + 1);
+    EXPECT_EQ(judge->listenPort, quint16(7000 + JudgeRoster::kWaitingPerAddress + 1));
+    EXPECT_TRUE(relay.roster().admits(judge->number, QStringLiteral("127.0.0.3")));
+    EXPECT_FALSE(relay.roster().admits(judge->number, flooder));
 }
 
-// ----- choosing a slot ----------------------------------------------------------------
+// ----- who may take a number ----------------------------------------------------------
 
-struct SlotCase {
-    const char* name;
-    std::vector<bool> closed; // slots 1 … n
-    qint64 registrations;
-    int slot;
-};
-
-void PrintTo(const SlotCase& c, std::ostream* os)
+TEST(JudgeRosterAdmits, OnlyTheAddressThatRegisteredAndOnlyOnce)
 {
-    *os << c.name;
+    JudgeRoster roster;
+    const QString judge = QStringLiteral("192.168.1.20");
+    const QString squatter = QStringLiteral("192.168.1.66");
+    ASSERT_EQ(roster.reserve(judge, 0), 1);
+    EXPECT_FALSE(roster.admits(1, squatter));
+    EXPECT_FALSE(roster.admits(2, judge)) << "a number nobody registered";
+    EXPECT_FALSE(roster.admits(0, judge));
+    EXPECT_FALSE(roster.admits(1, QString()));
+    ASSERT_TRUE(roster.admits(1, judge));
+    roster.connected(1);
+    EXPECT_FALSE(roster.admits(1, judge)) << "taken";
+    roster.released(1);
+    EXPECT_TRUE(roster.admits(1, judge)) << "its own judge may come back";
+    EXPECT_FALSE(roster.admits(1, squatter));
 }
 
-class RelaySlot : public ::testing::TestWithParam<SlotCase> {};
-
-TEST_P(RelaySlot, TakesTheHighestClosedSlotOrANewOne)
+TEST(JudgeRosterAdmits, AReservationNotTakenUpExpiresAndItsHostGetsItBack)
 {
-    const SlotCase& c = GetParam();
-    EXPECT_EQ(RelayState::chooseSlot(c.closed, c.registrations), c.slot);
+    JudgeRoster roster;
+    const QString a = QStringLiteral("10.0.0.1");
+    const QString b = QStringLiteral("10.0.0.2");
+    ASSERT_EQ(roster.reserve(a, 0), 1);
+    ASSERT_EQ(roster.reserve(b, 10), 2);
+    EXPECT_TRUE(roster.expire(JudgeRoster::kWaitMs - 1).empty());
+    EXPECT_EQ(roster.expire(JudgeRoster::kWaitMs), std::vector<int>{1});
+    EXPECT_EQ(roster.hold(1), JudgeRoster::Hold::Free);
+    EXPECT_EQ(roster.hold(2), JudgeRoster::Hold::Waiting);
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.3"), 20), 3) << "a number nobody held before another host's";
+    roster.connected(2);
+    roster.released(2);
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.4"), 30), 4);
+    EXPECT_EQ(roster.reserve(b, 40), 2) << "a restarted judge gets its number back";
+    EXPECT_EQ(roster.reserve(a, 50), 1);
+    for (int n = 5; n <= JudgeRoster::kMaxJudges; ++n)
+        ASSERT_EQ(roster.reserve(QStringLiteral("10.1.0.%1").arg(n), 60), n);
+    roster.connected(3);
+    roster.released(3);
+    EXPECT_EQ(roster.reserve(QStringLiteral("10.2.0.1"), 70), 3) << "then the lowest free one";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RelaySlot,
-    ::testing::Values(SlotCase{"FirstJudge", {}, 1, 1},
-        SlotCase{"SecondJudge", {false}, 2, 2},
-        SlotCase{"ThirdJudge", {false, false}, 3, 3},
-        SlotCase{"ReusesAClosedSlot", {true, false}, 3, 1},
-        SlotCase{"ReusesTheLastClosedSlot", {false, false, true}, 4, 3},
-        SlotCase{"HighestOfSeveralClosed", {true, false, true, false}, 5, 3},
-        SlotCase{"ClosedSlotNumberedAsTheCountIsNotTaken", {false, true}, 2, 3},
-        SlotCase{"ClosedFirstSlotLateInTheContest", {true}, 7, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+// ----- the judge table ----------------------------------------------------------------
+
+TEST(JudgeBoard, RowsSayWhoSinceWhenWhatAndHowItVoted)
+{
+    JudgeBoard board;
+    const QDateTime at(QDate(2026, 12, 15), QTime(9, 0, 0));
+    EXPECT_EQ(JudgeBoard::headers(), (QStringList{QStringLiteral("编号"), QStringLiteral("地址"), QStringLiteral("连接时刻"),
+                                         QStringLiteral("最后消息"), QStringLiteral("最后投票"), QStringLiteral("投票时刻"),
+                                         QStringLiteral("已投票数")}));
+    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), {}, QStringLiteral("未连接"), {}, {}, {}, QStringLiteral("0")}));
+    board.connected(2, QStringLiteral("10.0.0.2"), at);
+    board.vote(2, true, at.addSecs(5));
+    board.vote(2, false, at.addSecs(7));
+    board.message(2, QStringLiteral("2号评委：\r\n") + QString(70, u'好'), at.addSecs(9));
+    EXPECT_EQ(board.rows(), 2);
+    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("10.0.0.2"), QStringLiteral("09:00:00"),
+                                  QStringLiteral("09:00:09 2号评委：  ") + QString(53, u'好') + u'…',
+                                  QStringLiteral("反对"), QStringLiteral("09:00:07"), QStringLiteral("2")}));
+    EXPECT_TRUE(board.closed(2));
+    EXPECT_FALSE(board.closed(2)) << "already";
+    EXPECT_FALSE(board.closed(7));
+    EXPECT_EQ(board.cells(2)[2], QStringLiteral("未连接"));
+    EXPECT_EQ(board.cells(2)[6], QStringLiteral("2"));
+    board.connected(2, QStringLiteral("10.0.0.9"), at.addSecs(60));
+    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("10.0.0.9"), QStringLiteral("09:01:00"), {},
+                                  {}, {}, QStringLiteral("0")}));
+}
 
 // ----- judge messages -------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -33,16 +34,19 @@ namespace {
 
 const QHostAddress kLoop(QHostAddress::LocalHost);
 
-// A judge client reduced to its messages: registers from 127.0.0.1:9000,
-// connects from any free port and records what the relay sends.
+// A judge client reduced to its messages: registers from <host>:9000,
+// connects from any free port and records what the relay sends. Hosts are
+// addresses of the loopback net (127.0.0.2 is a host of its own there).
 struct ScriptedJudge {
     UdpLink udp;
     TcpLink tcp;
     QStringList reads;
     qint64 number = 0;
     bool answerGreeting = true;
+    QString host;
 
-    ScriptedJudge()
+    explicit ScriptedJudge(const QString& fromHost = kLoopback)
+        : host(fromHost)
     {
         QObject::connect(&tcp, &TcpLink::dataArrival, [this](qint64) {
             const QString r = tcp.readText();
@@ -57,7 +61,7 @@ struct ScriptedJudge {
     {
         QByteArray answer;
         QObject::connect(&udp, &UdpLink::dataArrival, [&](qint64) { answer = udp.read(); });
-        if (!udp.bind(answerPort, kLoop))
+        if (!udp.bind(answerPort, QHostAddress(host)))
             return 0;
         udp.sendTo(kLoopback, 6999, text);
         waitFor([&] { return !answer.isEmpty(); }, waitMs);
@@ -72,7 +76,7 @@ struct ScriptedJudge {
         const qint64 n = registerWith();
         if (n == 0)
             return false;
-        tcp.connectTo(kLoopback, quint16(7000 + n));
+        tcp.connectTo(kLoopback, quint16(7000 + n), 0, QHostAddress(host));
         if (!waitFor([&] { return reads.size() >= 2; }, 5000))
             return false;
         number = reads.at(1).mid(7).toLongLong();
@@ -308,6 +312,84 @@ TEST_F(RelayWindow, JudgesGetSlotsInTurnAndAClosedSlotIsTakenAgain)
     EXPECT_EQ(relay->Textsk->text(), QStringLiteral("3"));
 }
 
+TEST_F(RelayWindow, NinetyNineJudgesAtMostAndALeavingJudgesNumberIsGivenAgain)
+{
+    load();
+    std::vector<std::unique_ptr<ScriptedJudge>> judges;
+    for (int n = 1; n <= 99; ++n) {
+        judges.push_back(std::make_unique<ScriptedJudge>());
+        ASSERT_TRUE(judges.back()->join()) << n;
+        ASSERT_EQ(judges.back()->number, n);
+    }
+    const QString late = QStringLiteral("127.0.0.5");
+    ScriptedJudge hundredth(late);
+    EXPECT_EQ(hundredth.registerWith(late, 9000, 500), 0) << "no answer";
+    ASSERT_EQ(relay->List2->count(), 100);
+    EXPECT_EQ(relay->List1->item(99)->text(), late);
+    EXPECT_EQ(relay->List2->item(99)->text(), QStringLiteral("评委已满99位，已拒绝127.0.0.5的登记"));
+    EXPECT_EQ(relay->sock->highest(), 99);
+
+    judges[41].reset();
+    ASSERT_TRUE(waitFor([&] { return (*relay->sock)[42].state() == TcpLink::State::Closed; }));
+    ScriptedJudge later(late);
+    ASSERT_TRUE(later.join());
+    EXPECT_EQ(later.number, 42);
+    EXPECT_EQ(relay->sock->highest(), 99);
+    EXPECT_EQ(relay->List1->item(41)->text(), late);
+}
+
+TEST_F(RelayWindow, OneHostsFloodLocksNoOtherJudgeOut)
+{
+    load();
+    ASSERT_TRUE(floodDatagrams(6999, 60000, "127.0.0.2", "127.0.0.2"));
+    settle(200);
+    EXPECT_GE(relay->relay().registrations(), 1000) << "the flood got through";
+    ScriptedJudge judge(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(judge.join()) << "registered and greeted on 7000 + n";
+    EXPECT_GE(judge.number, 1);
+    EXPECT_LE(judge.number, 99);
+    EXPECT_EQ(relay->List1->item(int(judge.number) - 1)->text(), QStringLiteral("127.0.0.3"));
+    EXPECT_LE(relay->sock->highest(), 99);
+}
+
+TEST_F(RelayWindow, NonAddressRegistrationsAreIgnored)
+{
+    load();
+    const QString shown = relay->Text1->text();
+    ASSERT_TRUE(floodDatagrams(6999, 500)); // "0", "1", …
+    UdpLink probe;
+    ASSERT_TRUE(probe.bind(0, kLoop));
+    for (const char* junk : {"x", "127.0.0", "评委", "1.2.3.4.5"})
+        ASSERT_TRUE(probe.sendTo(kLoopback, 6999, QString::fromUtf8(junk)));
+    settle(200);
+    EXPECT_EQ(relay->relay().registrations(), 0);
+    EXPECT_EQ(relay->Text1->text(), shown);
+    EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
+}
+
+TEST_F(RelayWindow, OnlyTheHostThatRegisteredTakesItsNumber)
+{
+    load();
+    const QString host = QStringLiteral("127.0.0.3");
+    const QString other = QStringLiteral("127.0.0.2");
+    ScriptedJudge judge(host);
+    ASSERT_EQ(judge.registerWith(host), 1);
+    EXPECT_EQ(relay->List1->item(0)->text(), host);
+
+    // Someone else gets to 7001 first and is turned away.
+    ScriptedJudge squatter(other);
+    squatter.tcp.connectTo(kLoopback, 7001, 0, QHostAddress(other));
+    ASSERT_TRUE(waitFor([&] { return relay->statusLine->text() == QStringLiteral("已拒绝127.0.0.2冒用1号评委的连接"); }));
+    ASSERT_TRUE(waitFor([&] { return squatter.tcp.state() == TcpLink::State::Closed; }));
+    EXPECT_TRUE(squatter.reads.isEmpty());
+    EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Closed);
+
+    judge.tcp.connectTo(kLoopback, 7001, 0, QHostAddress(host));
+    ASSERT_TRUE(waitFor([&] { return judge.reads.size() >= 2; }));
+    EXPECT_EQ(judge.reads, (QStringList{QStringLiteral("fhbk"), QStringLiteral("@#@pwhm1")}));
+    EXPECT_EQ(relay->List1->item(0)->text(), host);
+}
+
 TEST_F(RelayWindow, SharedTextSkipsAClosedSlot)
 {
     load();
@@ -325,6 +407,63 @@ TEST_F(RelayWindow, SharedTextSkipsAClosedSlot)
     EXPECT_EQ(judges[2]->reads.last(), QStringLiteral("3号评委：88"));
     EXPECT_EQ(relay->Text3->text(), QStringLiteral("1"));
     EXPECT_EQ(relay->List2->item(2)->text(), QStringLiteral("3号评委：88"));
+}
+
+// ----- the judge table ----------------------------------------------------------------------
+
+QString cell(const hub::ServerForm& relay, int number, int column)
+{
+    const QTableWidgetItem* item = relay.JudgeTable->item(number - 1, column);
+    return item ? item->text() : QString();
+}
+
+TEST_F(RelayWindow, JudgeTableFollowsEachJudgeAndDropsTheOneChosen)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    EXPECT_EQ(relay->JudgeTable->rowCount(), 0);
+    std::vector<std::unique_ptr<ScriptedJudge>> judges;
+    for (const char* host : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        judges.push_back(std::make_unique<ScriptedJudge>(QString::fromLatin1(host)));
+        ASSERT_TRUE(judges.back()->join());
+    }
+    ASSERT_EQ(relay->JudgeTable->rowCount(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(cell(*relay, n, 0), QString::number(n));
+        EXPECT_EQ(cell(*relay, n, 1), QStringLiteral("127.0.0.%1").arg(n + 1));
+        EXPECT_TRUE(QTime::fromString(cell(*relay, n, 2), QStringLiteral("HH:mm:ss")).isValid()) << n;
+        EXPECT_EQ(cell(*relay, n, 6), QStringLiteral("0"));
+    }
+
+    // As things happen, not at the next tick.
+    judges[1]->tcp.send(ContestLink::agree(QStringLiteral("2")));
+    ASSERT_TRUE(screen->waitForRead(QStringLiteral("@#toupy2")));
+    EXPECT_EQ(cell(*relay, 2, 4), QStringLiteral("赞成"));
+    EXPECT_TRUE(QTime::fromString(cell(*relay, 2, 5), QStringLiteral("HH:mm:ss")).isValid());
+    EXPECT_EQ(cell(*relay, 2, 6), QStringLiteral("1"));
+    judges[1]->tcp.send(ContestLink::oppose(QStringLiteral("2")));
+    ASSERT_TRUE(screen->waitForRead(QStringLiteral("@#toupn2")));
+    EXPECT_EQ(cell(*relay, 2, 4), QStringLiteral("反对"));
+    EXPECT_EQ(cell(*relay, 2, 6), QStringLiteral("2"));
+    judges[2]->tcp.send(QStringLiteral("3号评委：95"));
+    ASSERT_TRUE(waitFor([&] { return judges[2]->reads.size() >= 3; }));
+    EXPECT_TRUE(cell(*relay, 3, 3).endsWith(QStringLiteral(" 3号评委：95"))) << cell(*relay, 3, 3).toStdString();
+    EXPECT_EQ(cell(*relay, 1, 4), QString());
+
+    // The operator drops judge 2 only.
+    relay->JudgeTable->selectRow(1);
+    click(relay->Command10);
+    EXPECT_EQ((*relay->sock)[2].state(), TcpLink::State::Closed);
+    EXPECT_EQ(cell(*relay, 2, 2), QStringLiteral("未连接"));
+    EXPECT_EQ(cell(*relay, 2, 6), QStringLiteral("2")) << "what it did stays in view";
+    EXPECT_TRUE(waitFor([&] { return judges[1]->tcp.state() == TcpLink::State::Closed; }));
+    EXPECT_EQ((*relay->sock)[1].state(), TcpLink::State::Connected);
+    EXPECT_EQ((*relay->sock)[3].state(), TcpLink::State::Connected);
+    EXPECT_EQ(relay->relay().roster().hold(2), hub::JudgeRoster::Hold::Free);
+
+    // A judge that leaves by itself shows so at once.
+    judges[0].reset();
+    ASSERT_TRUE(waitFor([&] { return cell(*relay, 1, 2) == QStringLiteral("未连接"); }, 2000));
 }
 
 // ----- the big screen ---------------------------------------------------------------------

@@ -325,6 +325,44 @@ TEST_F(JudgeWindow, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
     EXPECT_EQ(judge->Winsock1->localPort(), 8003);
 }
 
+TEST_F(JudgeWindow, ListeningJudgeLetsOnlyItsRelayBackIn)
+{
+    ASSERT_TRUE(connectJudge());
+    ASSERT_TRUE(greetAndNumber());
+    relay->link.close();
+    ASSERT_TRUE(waitFor([&] { return judge->Winsock1->state() == TcpLink::State::Listening; }));
+
+    // Another host on the network finds the judge listening: turned away.
+    TcpLink stranger;
+    QStringList strangerReads;
+    QObject::connect(&stranger, &TcpLink::dataArrival, [&](qint64) { strangerReads << stranger.readText(); });
+    stranger.connectTo(kLoopback, 8003, 0, QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(waitFor([&] { return stranger.state() == TcpLink::State::Closed; }));
+    settle(100);
+    EXPECT_TRUE(strangerReads.isEmpty());
+    EXPECT_EQ(judge->Winsock1->state(), TcpLink::State::Listening);
+    EXPECT_EQ(judge->windowTitle(), QStringLiteral("评委3号"));
+
+    // Its relay comes back.
+    TcpLink back;
+    back.connectTo(kLoopback, 8003);
+    ASSERT_TRUE(waitFor([&] { return judge->Winsock1->state() == TcpLink::State::Connected; }));
+    EXPECT_EQ(judge->Label1->text(), QStringLiteral("已建立连接了 "));
+}
+
+TEST_F(JudgeWindow, RegistrationAnswerFromAnotherHostIsIgnored)
+{
+    relay->udp.close(); // the relay stays silent
+    click(judge->Command2);
+    UdpLink stranger;
+    ASSERT_TRUE(stranger.bind(0, QHostAddress(QStringLiteral("127.0.0.2"))));
+    ASSERT_TRUE(stranger.sendTo(kLoopback, 9000, QStringLiteral("5")));
+    settle(200);
+    EXPECT_EQ(judge->Text3->text(), QStringLiteral("7000"));
+    EXPECT_EQ(judge->Text4->text(), QStringLiteral("8000"));
+    EXPECT_FALSE(judge->Timer2->isActive());
+}
+
 TEST_F(JudgeWindow, RefusedAttemptFallsBackToListeningAndKeepsTrying)
 {
     // Nothing listens on 7003.

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,8 +98,19 @@ TEST(Autostart, EntryRoundTripsAndQuotesTheCommand)
     EXPECT_EQ(autostart.entry(QStringLiteral("tamseldesk")), command);
     QFile f(dir.filePath(QStringLiteral("tamseldesk.desktop")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Exec=\"/opt/my \\\"tamsel\\\"/\\$HOME/tamseldesk\""));
+    const QByteArray text = f.readAll();
     f.close();
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/my \\\"tamsel\\\"/\\$HOME/tamseldesk\"\n"));
+    // Shown with the program's icon, and skipped once the program is gone.
+    EXPECT_TRUE(text.contains("\nIcon=tamseldesk\n"));
+    EXPECT_TRUE(text.contains("\nTryExec=/opt/my \"tamsel\"/$HOME/tamseldesk\n"));
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validator.isEmpty()) {
+        QProcess validate;
+        validate.start(validator, {f.fileName()});
+        ASSERT_TRUE(validate.waitForFinished(30000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    }
     EXPECT_TRUE(autostart.removeEntry(QStringLiteral("tamseldesk")));
     EXPECT_EQ(autostart.entry(QStringLiteral("tamseldesk")), QString());
 }

@@ -15,6 +15,30 @@ void PrintTo(const ShownDay& s, std::ostream* out)
 
 namespace {
 
+// --- the day the window opens on -----------------------------------------------
+
+struct OpeningCase {
+    QDate today;
+    ShownDay shown;
+};
+
+class OpeningDay : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(OpeningDay, IsTodayKeptWithinTheShownYears)
+{
+    EXPECT_EQ(shownDayFor(GetParam().today), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpeningDay, ::testing::Values(
+    OpeningCase{QDate(2017, 4, 12), {2017, 4, 12}},
+    OpeningCase{QDate(1901, 1, 1), {1901, 1, 1}},
+    OpeningCase{QDate(2049, 12, 31), {2049, 12, 31}},
+    OpeningCase{QDate(1900, 12, 31), {1901, 1, 1}},
+    OpeningCase{QDate(1, 1, 1), {1901, 1, 1}},
+    OpeningCase{QDate(2050, 1, 1), {2049, 12, 31}},
+    OpeningCase{QDate(9999, 12, 31), {2049, 12, 31}},
+    OpeningCase{QDate(), {1901, 1, 1}}));
+
 // --- toolbar -----------------------------------------------------------------
 
 struct ToolbarCase {

@@ -1,16 +1,21 @@
 #include "tests/support/paintcounter.h"
 #include "desk/calendar/frmmain.h"
 
+#include "desk/calendar/calendarpaint.h"
 #include "desk/calendar/calendarparts.h"
+#include "desk/calendar/clsdate.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
 #include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace tamsel;
@@ -125,6 +130,19 @@ TEST_F(CalendarWindow, ClickOnACellSelectsItsDay)
     EXPECT_EQ(form.shown(), (ShownDay{2017, 4, 20}));
     EXPECT_EQ(form.heading(), text(u"2017年4月20日 星期四  丁酉(鸡) 三月廿四"));
     EXPECT_TRUE(form.monthLayout().cells.at(19).bold);
+}
+
+// Without a window manager the window follows the pointer itself.
+TEST_F(CalendarWindow, DragStartedOnACellMovesTheWindow)
+{
+    load();
+    const QPoint placed = form.pos();
+    const QPoint start = cellCentre(20);
+    QTest::mousePress(form.picMain, Qt::LeftButton, {}, start);
+    QTest::mouseMove(form.picMain, start + QPoint(-40, 30));
+    QTest::mouseRelease(form.picMain, Qt::LeftButton, {}, start + QPoint(-40, 30));
+    EXPECT_EQ(form.shown(), (ShownDay{2017, 4, 20}));
+    EXPECT_EQ(form.pos(), placed + QPoint(-40, 30));
 }
 
 TEST_F(CalendarWindow, ClickOnTheWeekHeaderNeitherSelectsNorMoves)
@@ -244,6 +262,276 @@ TEST_F(CalendarWindow, CycleMarksUnderlayTheirCells)
     EXPECT_EQ(corner(21).alpha(), 0); // unmarked cells stay see-through
 }
 
+// --- every way back to the normal window ------------------------------------
+
+struct BackToNormalCase {
+    const char* name;
+    void (*steps)(frmMain& form);
+};
+
+void PrintTo(const BackToNormalCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void enlarge(frmMain& form)
+{
+    QTest::mouseClick(form.Label2, Qt::LeftButton);
+    ASSERT_TRUE(form.enlarged());
+}
+
+// What the owner does when the calendar is chosen again after a close.
+void reopen(frmMain& form)
+{
+    form.close();
+    form.Form_Load();
+    form.showAsFrontWindow();
+}
+
+class BackToNormal : public CalendarWindow, public ::testing::WithParamInterface<BackToNormalCase> {};
+
+TEST_P(BackToNormal, EndsAtTheDesignSizeAtTheTopRight)
+{
+    load();
+    GetParam().steps(form);
+    EXPECT_FALSE(form.enlarged());
+    EXPECT_EQ(form.Label2->text(), text(u"↗"));
+    EXPECT_EQ(form.geometry(), topRightGeometry(screenArea(), QSize(491, 396)));
+    EXPECT_EQ(form.scale(), SurfaceScale());
+    EXPECT_FALSE(form.picMain->isHidden());
+    EXPECT_FALSE(form.picToolbar->isHidden());
+    // The pointer over the toolbar finds it where it should be.
+    moveTo(form.picToolbar->geometry().center());
+    EXPECT_EQ(form.geometry(), topRightGeometry(screenArea(), QSize(491, 396)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackToNormal, ::testing::Values(
+    BackToNormalCase{"restore button", [](frmMain& f) { enlarge(f); QTest::mouseClick(f.Label2, Qt::LeftButton); }},
+    BackToNormalCase{"twice enlarged and restored", [](frmMain& f) {
+        for (int i = 0; i < 2; ++i) { enlarge(f); QTest::mouseClick(f.Label2, Qt::LeftButton); }
+    }},
+    BackToNormalCase{"shown again while enlarged", [](frmMain& f) { enlarge(f); f.showAsFrontWindow(); }},
+    BackToNormalCase{"closed enlarged, reopened", [](frmMain& f) { enlarge(f); reopen(f); }},
+    BackToNormalCase{"closed enlarged, loaded and shown", [](frmMain& f) {
+        enlarge(f);
+        f.close();
+        f.Form_Load();
+        f.show();
+    }},
+    BackToNormalCase{"closed rolled up, reopened", [](frmMain& f) {
+        QTest::mouseMove(&f, QPoint(1, 200));
+        ASSERT_TRUE(f.rolledUp());
+        reopen(f);
+    }}));
+
+// --- the clock outside the years the window shows -----------------------------
+
+struct ClockCase {
+    QDate today;
+    ShownDay shown;
+    bool todayInMonth;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out)
+{
+    *out << c.today.toString(Qt::ISODate).toStdString();
+}
+
+class ClockAt : public CalendarWindow, public ::testing::WithParamInterface<ClockCase> {
+protected:
+    void expectShownInRange()
+    {
+        EXPECT_EQ(form.shown(), GetParam().shown);
+        EXPECT_EQ(form.heading(), headingText(GetParam().shown.year, GetParam().shown.month, GetParam().shown.day));
+        EXPECT_TRUE(form.heading().contains(u'(')) << form.heading().toStdString();
+        QStringList lunarDays;
+        for (int d = 1; d <= 30; ++d)
+            lunarDays << QStringLiteral(" ") + clsDate::CDayStr(d);
+        int todayCells = 0; // drawn in today's blue
+        for (const DayCell& cell : form.monthLayout().cells) {
+            EXPECT_TRUE(lunarDays.contains(cell.lunar.text)) << cell.day << cell.lunar.text.toStdString();
+            todayCells += cell.colour == CellColour::Blue;
+        }
+        EXPECT_EQ(todayCells, GetParam().todayInMonth ? 1 : 0);
+    }
+};
+
+TEST_P(ClockAt, OpensOnTheNearestShownDayAndRollsUpToIt)
+{
+    fakes.clock.set(QDateTime(GetParam().today, QTime(12, 0)));
+    load();
+    expectShownInRange();
+
+    QTest::mouseClick(form.Label6, Qt::LeftButton);
+    moveTo(QPoint(240, 200));
+    moveTo(QPoint(1, 200)); // the roll-up goes back to today
+    ASSERT_TRUE(form.rolledUp());
+    expectShownInRange();
+
+    form.close();
+    form.Form_Load();
+    form.showAsFrontWindow();
+    expectShownInRange();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockAt, ::testing::Values(
+    ClockCase{QDate(1899, 12, 31), {1901, 1, 1}, false},
+    ClockCase{QDate(1900, 1, 30), {1901, 1, 1}, false},
+    ClockCase{QDate(1900, 1, 31), {1901, 1, 1}, false},
+    ClockCase{QDate(1900, 12, 31), {1901, 1, 1}, false},
+    ClockCase{QDate(1901, 1, 2), {1901, 1, 2}, true},
+    ClockCase{QDate(2049, 12, 31), {2049, 12, 31}, true},
+    ClockCase{QDate(2050, 1, 1), {2049, 12, 31}, false},
+    ClockCase{QDate(2050, 1, 22), {2049, 12, 31}, false},
+    ClockCase{QDate(2050, 1, 23), {2049, 12, 31}, false},
+    ClockCase{QDate(2050, 2, 1), {2049, 12, 31}, false},
+    ClockCase{QDate(2100, 1, 1), {2049, 12, 31}, false}));
+
+// --- every text inside its cell, on the drawn picture ---------------------------
+
+// The box of the pixels one cell draws, found by drawing it alone.
+QRect drawnBox(const MonthLayout& layout, const DayCell& cell, const QFont& gridFont, QSize grid)
+{
+    MonthLayout alone = layout;
+    alone.cells = {cell};
+    alone.cells.front().mark = CycleMark::None;
+    for (PlacedText& name : alone.weekHeader)
+        name.text.clear();
+    const QImage image = renderMonth(alone, gridFont, grid, QPixmap());
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto inked = [](QRgb pixel) { return qAlpha(pixel) != 0; };
+        const auto* first = std::find_if(line, line + image.width(), inked);
+        if (first == line + image.width())
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(line + image.width()),
+                                       std::make_reverse_iterator(line), inked);
+        box |= QRect(QPoint(int(first - line), y), QPoint(int(last.base() - 1 - line), y));
+    }
+    return box;
+}
+
+struct FitCase {
+    int fontSize;
+    bool enlarged;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << "size " << c.fontSize << (c.enlarged ? " enlarged" : " normal");
+}
+
+class EveryText : public CalendarWindow, public ::testing::WithParamInterface<FitCase> {};
+
+// Months with three notes on a day (2027-08-08, 1992-06-05), two
+// (2000-02: 除夕 with 立春, 元宵节 with 雨水; 2020-10-01: 国庆节 国际音乐日
+// with 中秋节), long names (2017-07) and six rows (2017-12).
+TEST_P(EveryText, StaysInsideItsCellWithEveryNoteShown)
+{
+    host.settings.calendarFontSize = float(GetParam().fontSize);
+    for (const QDate month : {QDate(2027, 8, 1), QDate(1992, 6, 1), QDate(2000, 2, 1), QDate(2020, 10, 1), QDate(2017, 7, 1),
+                             QDate(2017, 12, 1)}) {
+        fakes.clock.set(QDateTime(month, QTime(9, 0)));
+        form.Form_Load();
+        form.showAsFrontWindow();
+        if (GetParam().enlarged)
+            form.Command1CG(QRect(0, 0, 1920, 1080));
+        const MonthLayout& layout = form.monthLayout();
+        if (GetParam().fontSize == 12 && !GetParam().enlarged) {
+            EXPECT_EQ(layout.numberSize, 18); // the day number as designed
+        }
+        QFont drawn = form.gridFont();
+        drawn.setPointSize(layout.numberSize - 6);
+        for (const DayCell& cell : layout.cells) {
+            const QDate day(month.year(), month.month(), cell.day);
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(cell.hiddenNotes, 0);
+            EXPECT_EQ(cell.notes.size(), dayNotes(day).size());
+            EXPECT_FALSE(cell.lunar.text.trimmed().isEmpty());
+            const QRect box = drawnBox(layout, cell, drawn, form.picMain->size());
+            EXPECT_TRUE(cell.textRoom.contains(QRectF(box))) << "drawn " << box.x() << ',' << box.y() << ' '
+                << box.width() << 'x' << box.height() << " in " << cell.textRoom.x() << ',' << cell.textRoom.y()
+                << ' ' << cell.textRoom.width() << 'x' << cell.textRoom.height();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryText, ::testing::Values(
+    FitCase{12, false}, FitCase{12, true}, FitCase{9, false}, FitCase{13, false}, FitCase{20, false},
+    FitCase{39, false}, FitCase{39, true}));
+
+TEST_F(CalendarWindow, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
+{
+    host.settings.opacity = QStringLiteral("100");
+    host.settings.textColour = QStringLiteral("65280"); // green
+    load();
+    QTest::mouseClick(form.Label7, Qt::LeftButton);
+    form.Text1->setText(QStringLiteral("39"));
+    QTest::mouseClick(form.Label7, Qt::LeftButton);
+    ASSERT_EQ(form.headingFont().pointSize(), 43);
+    QImage shot(form.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    form.render(&shot);
+    int headingPixels = 0;
+    int below = 0;
+    for (int y = 0; y < form.picMain->y(); ++y)
+        for (int x = 20; x < form.width() - 20; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 100 && c.blue() < 100) {
+                ++headingPixels;
+                below += y >= form.picToolbar->y();
+            }
+        }
+    EXPECT_GT(headingPixels, 100);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(CalendarWindow, ACellsTooltipHoldsItsNotesWhole)
+{
+    fakes.clock.set(QDateTime(QDate(2020, 10, 5), QTime(9, 0)));
+    load();
+    const auto tipAt = [this](int day) {
+        const QPoint at = cellCentre(day);
+        QHelpEvent help(QEvent::ToolTip, at, form.picMain->mapToGlobal(at));
+        QApplication::sendEvent(form.picMain, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(1), text(u"国庆节 国际音乐日\n中秋节"));
+    EXPECT_EQ(tipAt(24), text(u"联合国日"));
+}
+
+TEST_F(CalendarWindow, FullOpacityPictureIsStretchedToTheWindowLikeTheCompanions)
+{
+    // Four bands of colours no text is drawn in; the companion stretches the
+    // picture to the window, so the calendar must show the same bands.
+    const QColor bands[] = {QColor(200, 100, 50), QColor(50, 200, 100), QColor(100, 50, 200), QColor(220, 220, 60)};
+    QImage picture(491, 349, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, bands[y * 4 / picture.height()]);
+    host.settings.opacity = QStringLiteral("100");
+    host.picture = QPixmap::fromImage(picture);
+    load();
+    const QImage& grid = form.picMain->picture();
+    int right = 0;
+    int wrong = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+        const double band = double(y + form.picMain->y()) * 4 / form.height();
+        if (std::abs(band - std::round(band)) * form.height() / 4 < 2)
+            continue; // the blend at a seam
+        for (int x = 0; x < grid.width(); ++x) {
+            const QColor c = grid.pixelColor(x, y);
+            if (c == bands[int(band)])
+                ++right;
+            else if (std::find(std::begin(bands), std::end(bands), c) != std::end(bands))
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(right, grid.width() * grid.height() / 2);
+}
+
 // --- the font panel ----------------------------------------------------------
 
 struct PanelCase {
@@ -282,16 +570,23 @@ TEST_P(FontPanel, AppliesOnlySizesNineToThirtyNine)
 INSTANTIATE_TEST_SUITE_P(Table, FontPanel, ::testing::Values(
     PanelCase{"8", false}, PanelCase{"9", true}, PanelCase{"39", true}, PanelCase{"40", false}));
 
-TEST_F(CalendarWindow, SizeBoxTakesDigitsOnly)
+TEST_F(CalendarWindow, SizeBoxTakesTypedDigitsOnlyAndKeepsItsEditingKeys)
 {
     load();
     QTest::mouseClick(form.Label7, Qt::LeftButton);
     form.Text1->clear();
     form.Text1->setFocus();
-    QTest::keyClicks(form.Text1, QStringLiteral("a1-b.4"));
+    QTest::keyClicks(form.Text1, QStringLiteral("a1-b.4 "));
     EXPECT_EQ(form.Text1->text(), QStringLiteral("14"));
     QTest::keyClick(form.Text1, Qt::Key_Backspace);
-    EXPECT_EQ(form.Text1->text(), QStringLiteral("14"));
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("1"));
+    QTest::keyClicks(form.Text1, QStringLiteral("68"));
+    QTest::keyClick(form.Text1, Qt::Key_Home);
+    QTest::keyClick(form.Text1, Qt::Key_Delete);
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("68"));
+    QTest::keyClick(form.Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form.Text1, QStringLiteral("20"));
+    EXPECT_EQ(form.Text1->text(), QStringLiteral("20"));
 }
 
 TEST_F(CalendarWindow, ChoosingAFaceRedrawsTheGridInIt)

@@ -41,6 +41,28 @@ CycleData exampleCycle()
     return tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
 }
 
+// The ink of a text in the layout's default measure: squares of the size.
+QRectF squareInk(const PlacedText& t, int points)
+{
+    const double px = points * 4.0 / 3.0;
+    return {t.at, QSizeF(px * double(t.text.size()), px)};
+}
+
+// Every text of the cell inside its room, and no two on top of each other.
+void expectInsideAndApart(const DayCell& cell)
+{
+    std::vector<QRectF> inks{squareInk(cell.number, 18), squareInk(cell.lunar, cell.textSize)};
+    for (const PlacedText& note : cell.notes)
+        inks.push_back(squareInk(note, cell.textSize));
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        // A note longer than its line is cut at the room's edge when drawn.
+        const QRectF drawn = i < 2 ? inks[i] : QRectF(inks[i].topLeft(), QPointF(std::min(inks[i].right(), cell.textRoom.right()), inks[i].bottom()));
+        EXPECT_TRUE(cell.textRoom.contains(drawn)) << "text " << i << " of day " << cell.day;
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(drawn.intersects(inks[j])) << "texts " << i << " and " << j << " of day " << cell.day;
+    }
+}
+
 } // namespace
 
 // --- month length as the keys count it ---------------------------------------
@@ -110,7 +132,64 @@ TEST(MonthLayout, SizesCellsFromTheGridAndTheHeaderText)
     const DayCell& cell = cellOf(layout, 12); // Wednesday, row 2
     EXPECT_EQ(cell.rect, QRectF(301, qRound(2 * layout.cellHeight + 26), 100, layout.cellHeight));
     EXPECT_EQ(cell.number.at, cell.rect.topLeft() + QPointF(4, 4));
-    EXPECT_EQ(cell.lunar.at, cell.rect.topLeft() + QPointF(700 / 16.0, 13));
+    // Beside the number "12" (two squares of 24), its foot on the number's.
+    EXPECT_GT(cell.lunar.at.x(), cell.number.at.x() + 48);
+    EXPECT_DOUBLE_EQ(cell.lunar.at.y() + 40 / 3.0, cell.number.at.y() + 24);
+    EXPECT_EQ(cell.textSize, 10);
+    EXPECT_EQ(cell.textRoom, QRectF(QPointF(301, cell.rect.y()), QPointF(400, cell.rect.bottom() - 1)));
+}
+
+// A cell of the last row reaches past the grid's foot; its texts do not.
+TEST(MonthLayout, TheLastRowKeepsItsTextsInsideTheGrid)
+{
+    const MonthLayout layout = layoutMonth(request(2017, 12));
+    const DayCell& last = cellOf(layout, 31);
+    ASSERT_EQ(last.row, 5);
+    EXPECT_GT(last.rect.bottom(), 308);
+    EXPECT_LE(last.textRoom.bottom(), 307);
+    expectInsideAndApart(last);
+}
+
+// Where a cell has more to say than the small size holds, its texts get
+// smaller rather than hidden.
+TEST(MonthLayout, ACrowdedCellShrinksItsTextsToShowThemAll)
+{
+    const MonthLayout layout = layoutMonth(request(2000, 2));
+    const DayCell& plain = cellOf(layout, 10);
+    const DayCell& crowded = cellOf(layout, 19); // 元宵节 and 雨水
+    EXPECT_EQ(plain.textSize, layout.smallSize);
+    EXPECT_LT(crowded.textSize, layout.smallSize);
+    EXPECT_GE(crowded.textSize, kSmallestTextSize);
+    ASSERT_EQ(crowded.notes.size(), 2u);
+    EXPECT_EQ(crowded.hiddenNotes, 0);
+    expectInsideAndApart(crowded);
+}
+
+// Days past the lunar tables keep their number and solar holiday and get no
+// lunar text at all rather than one made up from the end of the tables.
+TEST(MonthLayout, DaysOutsideTheLunarTablesHaveNoLunarTexts)
+{
+    const struct {
+        int year, month, firstLunar, lastLunar;
+    } months[] = {{2050, 1, 1, 22}, {1900, 1, 31, 31}, {1899, 12, 0, -1}, {2100, 1, 0, -1}};
+    for (const auto& m : months) {
+        const MonthLayout layout = layoutMonth(request(m.year, m.month));
+        for (const DayCell& cell : layout.cells) {
+            const bool lunar = cell.day >= m.firstLunar && cell.day <= m.lastLunar;
+            EXPECT_EQ(cell.lunar.text.trimmed().isEmpty(), !lunar) << m.year << '-' << m.month << '-' << cell.day;
+        }
+    }
+    const MonthLayout past = layoutMonth(request(2100, 1));
+    ASSERT_EQ(cellOf(past, 1).notes.size(), 1u);
+    EXPECT_EQ(cellOf(past, 1).notes.front().text, text(u"元旦"));
+    EXPECT_EQ(cellOf(layoutMonth(request(2050, 1)), 22).lunar.text, text(u" 廿九"));
+}
+
+TEST(Heading, OutsideTheLunarTablesIsTheSolarPartAlone)
+{
+    EXPECT_EQ(headingText(2050, 2, 1), text(u"2050年2月1日 星期二"));
+    EXPECT_EQ(headingText(1899, 12, 31), text(u"1899年12月31日 星期日"));
+    EXPECT_EQ(headingText(1900, 1, 31), text(u"1900年1月31日 星期三  庚子(鼠) 一月初一"));
 }
 
 TEST(MonthLayout, WeekHeaderRunsFromSundayAtCellSteps)
@@ -166,12 +245,9 @@ TEST_P(CellContent, ColoursAndTextsFollowTheDay)
     EXPECT_EQ(cell.number.text, QString::number(c.day.day()));
     EXPECT_EQ(cell.lunar.text, text(c.lunar));
     ASSERT_EQ(cell.notes.size(), c.notes.size());
-    double y = cell.rect.y() + 308 / 10.0;
-    for (std::size_t i = 0; i < c.notes.size(); ++i) {
+    for (std::size_t i = 0; i < c.notes.size(); ++i)
         EXPECT_EQ(cell.notes[i].text, text(c.notes[i]));
-        EXPECT_EQ(cell.notes[i].at, QPointF(cell.rect.x() + 4, y));
-        y += 14;
-    }
+    expectInsideAndApart(cell);
 }
 
 const QDate kNotToday(2030, 6, 1);
@@ -207,8 +283,7 @@ TEST(MonthLayout, ADayWithAllThreeNotesShowsThemInOrder)
                 EXPECT_EQ(cell.notes[0].text, cal.sHoliday());
                 EXPECT_EQ(cell.notes[1].text, cal.lHoliday());
                 EXPECT_EQ(cell.notes[2].text, cal.lSolarTerm());
-                EXPECT_LT(cell.notes[0].at.y(), cell.notes[1].at.y());
-                EXPECT_LT(cell.notes[1].at.y(), cell.notes[2].at.y());
+                expectInsideAndApart(cell);
             }
     EXPECT_GT(found, 0);
 }
@@ -308,20 +383,13 @@ TEST_P(NoCycleMarks, NoDayIsMarked)
 INSTANTIATE_TEST_SUITE_P(Table, NoCycleMarks, ::testing::Values(
     UnmarkedCase{"alert off", 0, u"28"},
     UnmarkedCase{"zero length", 1, u"0"},
+    UnmarkedCase{"one day (a stored 0 or less reads as 1)", 1, u"1"},
+    UnmarkedCase{"one day written with a fraction", 1, u"1.0"},
     UnmarkedCase{"empty length", 1, u""},
     UnmarkedCase{"not a number", 1, u"abc"},
     UnmarkedCase{"negative length", 1, u"-28"},
     UnmarkedCase{"fractional length", 1, u"27.5"}));
 
-TEST(CycleMarks, OneDayCycleMarksEveryDayAsOvulationDay)
-{
-    CycleData cycle = exampleCycle();
-    cycle.cycleLength = QStringLiteral("1");
-    const auto marks = marksOf(cycle, QDate(2017, 4, 1), QDate(2017, 4, 30));
-    EXPECT_EQ(marks.size(), 30u);
-    for (const auto& [date, mark] : marks)
-        EXPECT_EQ(mark, CycleMark::OvulationDay);
-}
 
 // --- fitting large sizes into small cells ------------------------------------
 
@@ -334,13 +402,14 @@ struct FitCase {
 class FittedSize : public ::testing::TestWithParam<FitCase> {};
 
 // Texts that grow with the size: a header of 6 per point wide and 1.5 per
-// point high, a number 2 per point high at its size (size + 6).
+// point high, a number whose ink is 1.5 per point high and 2 per point wide
+// at its size (size + 6), and a line of the smallest text 8 high.
 TEST_P(FittedSize, ShrinksOnlyWhatDoesNotFit)
 {
     std::vector<int> asked;
     const auto measure = [&](int size) {
         asked.push_back(size);
-        return GridTextExtent{6.0 * size, 1.5 * size, 2.0 * (size + 6)};
+        return GridTextExtent{6.0 * size, 1.5 * size, 1.5 * (size + 6), 2.0 * (size + 6), 8};
     };
     EXPECT_EQ(fittedFontSize(GetParam().requested, GetParam().grid, measure), GetParam().fitted);
     ASSERT_FALSE(asked.empty());
@@ -348,11 +417,13 @@ TEST_P(FittedSize, ShrinksOnlyWhatDoesNotFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FittedSize, ::testing::Values(
-    // 477 x 308: cells 68.1 wide; size 10 gives a header 60 + 3 wide and
-    // a number 32 + 4 high in cells of (308 - 15 - 4) / 6 = 48.2.
+    // 477 x 308: cells 68.1 wide; size 10 gives a header 60 + 3 wide, 11 a
+    // header 66 + 3 wide; the number (24) and a line (8) fit (308 - 15 - 4) / 6 - 3.
     FitCase{10, QSizeF(477, 308), 10},
     FitCase{12, QSizeF(477, 308), 10},
     FitCase{39, QSizeF(477, 308), 10},
     FitCase{39, QSizeF(2000, 1200), 39},
+    // Cells 57.25 - 3 high at 23: a number 43.5 and a line of 8 need 57.5.
+    FitCase{39, QSizeF(2000, 400), 22},
     FitCase{9.5, QSizeF(2000, 1200), 10}, // rounded first, halves to even
     FitCase{12, QSizeF(10, 10), 1}));

@@ -2,7 +2,7 @@
 // and how they refuse bad input.
 
 #include "common/text/linefile.h"
-#include "desk/start/commandline.h"
+#include "desk/start/upcomingcli.h"
 
 #include <QDir>
 #include <QTemporaryDir>

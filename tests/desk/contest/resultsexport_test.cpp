@@ -1,0 +1,157 @@
+// The results as a spreadsheet and a printable page, and the vote marks
+// kept with each recorded time.
+
+#include "desk/contest/contestreport.h"
+#include "desk/contest/resultscsv.h"
+#include "desk/contest/votetally.h"
+#include "tests/support/csvreader.h"
+#include "tests/support/filebytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tamsel::contest;
+using tamsel::test::readCsv;
+
+namespace {
+
+const QDateTime kAt(QDate(2026, 12, 15), QTime(9, 30, 5));
+
+std::vector<ResultRow> contestRows()
+{
+    return {
+        {QStringLiteral("此列表记录成绩列表"), std::nullopt},
+        {QStringLiteral("6#张三:0:4:59:7"), RecordMarks{kAt, 3, 1}},
+        {QStringLiteral("7#李四, \"小李\":0:3:2:45"), RecordMarks{kAt.addSecs(300), 0, 4}},
+        {QStringLiteral("8#王五\n二行:12:0:0:0"), RecordMarks{kAt.addSecs(600), 2, 2}},
+        {QStringLiteral("1号 90,5"), std::nullopt},
+    };
+}
+
+TEST(ResultsCsv, ReadsBackAsASpreadsheetWouldWithBomAndCrLf)
+{
+    const QByteArray bytes = resultsCsvBytes(contestRows());
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    // Rows end in CR LF; the bare line breaks are those of 王五's quoted
+    // name (选手 and 原文).
+    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n")) + 2);
+    const std::vector<QStringList> rows = readCsv(text);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("序号"), QStringLiteral("选手"), QStringLiteral("用时"),
+                           QStringLiteral("用时（秒）"), QStringLiteral("记录时刻"), QStringLiteral("赞成"),
+                           QStringLiteral("反对"), QStringLiteral("原文")}));
+    EXPECT_EQ(rows[1], (QStringList{{}, {}, {}, {}, {}, {}, {}, QStringLiteral("此列表记录成绩列表")}));
+    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("6"), QStringLiteral("张三"), QStringLiteral("0:04:59.07"),
+                           QStringLiteral("299.07"), QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("3"),
+                           QStringLiteral("1"), QStringLiteral("6#张三:0:4:59:7")}));
+    EXPECT_EQ(rows[3][1], QStringLiteral("李四, \"小李\""));
+    EXPECT_EQ(rows[3][2], QStringLiteral("0:03:02.45"));
+    EXPECT_EQ(rows[3][6], QStringLiteral("4"));
+    EXPECT_EQ(rows[4][1], QStringLiteral("王五\n二行"));
+    EXPECT_EQ(rows[4][3], QStringLiteral("43200.00"));
+    EXPECT_EQ(rows[5], (QStringList{{}, {}, {}, {}, {}, {}, {}, QStringLiteral("1号 90,5")}));
+}
+
+struct FieldCase {
+    QString text;
+    QString field;
+};
+
+class CsvField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvField, IsQuotedOnlyWhenItMustBe)
+{
+    EXPECT_EQ(csvField(GetParam().text), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
+    ::testing::Values(FieldCase{QStringLiteral("张三"), QStringLiteral("张三")}, FieldCase{QString(), QString()},
+        FieldCase{QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
+        FieldCase{QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+        FieldCase{QStringLiteral("a\r\nb"), QStringLiteral("\"a\r\nb\"")},
+        FieldCase{QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")}));
+
+TEST(RecordLine, IsTakenApartEvenWithColonsInTheName)
+{
+    const std::optional<RecordParts> p = parseRecordLine(QStringLiteral("12#A:B:1:2:3:4"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->number, QStringLiteral("12"));
+    EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
+    EXPECT_EQ(p->clock, QStringLiteral("1:02:03.04"));
+    EXPECT_DOUBLE_EQ(p->seconds, 3723.04);
+    for (const QString& other : {QStringLiteral("此列表记录成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#x:1:2:3:4"),
+             QStringLiteral("3#x:1:2:3"), QString()})
+        EXPECT_FALSE(parseRecordLine(other)) << other.toStdString();
+}
+
+TEST(VoteTally, EachJudgeCountsOnceWithItsLatestVote)
+{
+    VoteTally t;
+    t.vote(1, true);
+    t.vote(2, false);
+    t.vote(3, true);
+    t.vote(2, true);
+    t.vote(1, false);
+    EXPECT_EQ(t.agree(), 2);
+    EXPECT_EQ(t.oppose(), 1);
+    t.clear();
+    EXPECT_EQ(t.agree() + t.oppose(), 0);
+}
+
+// ----- the files of a save ----------------------------------------------------------------
+
+class ResultsSaveFolder : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(ResultsSaveFolder, TextTableAndPageShareTheFirstNumberFreeForAllThree)
+{
+    writeFile(path(QStringLiteral("比赛0.txt")), "old");
+    writeFile(path(QStringLiteral("比赛1.csv")), "old");
+    writeFile(path(QStringLiteral("比赛2.html")), "old");
+    const ResultsSave out = saveResultsWithTableAndReport(dir.path(), 0, contestRows(), QStringLiteral("演讲比赛"), kAt);
+    ASSERT_TRUE(out.complete()) << out.error.toStdString();
+    EXPECT_EQ(out.text.number, 3);
+    EXPECT_EQ(out.tablePath, path(QStringLiteral("比赛3.csv")));
+    EXPECT_EQ(out.reportPath, path(QStringLiteral("比赛3.html")));
+    EXPECT_EQ(tamsel::test::fileBytes(out.tablePath), resultsCsvBytes(contestRows()));
+    EXPECT_EQ(tamsel::test::fileBytes(out.text.path), resultsFileBytes([] {
+        QStringList lines;
+        for (const ResultRow& r : contestRows())
+            lines << r.line;
+        return lines;
+    }()));
+    for (const char* kept : {"比赛0.txt", "比赛1.csv", "比赛2.html"})
+        EXPECT_EQ(tamsel::test::fileBytes(path(QString::fromUtf8(kept))), "old");
+    EXPECT_EQ(saveResultsWithTableAndReport(dir.path(), 3, {}, {}, kAt).text.number, 4);
+}
+
+TEST(ContestReport, PageHoldsTitleDateAndTheResultsEscaped)
+{
+    std::vector<ResultRow> rows = contestRows();
+    rows.push_back({QStringLiteral("<script>x</script> & co"), std::nullopt});
+    const QString html = contestReportHtml(QStringLiteral("第一届<演讲>比赛"), kAt, rows);
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1>第一届&lt;演讲&gt;比赛</h1>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("2026年12月15日 09:30")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"n\">6</td><td>张三</td><td class=\"n\">0:04:59.07</td>"
+                                             "<td class=\"n\">3</td><td class=\"n\">1</td><td>09:30:05</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("李四, &quot;小李&quot;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp; co")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
+    EXPECT_TRUE(contestReportHtml(QString(), kAt, {}).contains(QStringLiteral("<h1>比赛成绩</h1>")));
+}
+
+} // namespace
