@@ -8,6 +8,7 @@
 #include "desk/cycle/form6.h"
 #include "desk/start/form1.h"
 #include "desk/start/homepage.h"
+#include "desk/start/schedule.h"
 #include "desk/widget/form2.h"
 #include "desk/widget/widgetface.h"
 
@@ -390,6 +391,14 @@ void DeskWindows::calendarFontChosen(const QString& name, float size)
 QString DeskWindows::reminderText() const
 {
     return m_form1->reminderText();
+}
+
+QMap<QDate, QStringList> DeskWindows::scheduleThings(QDate first, QDate last) const
+{
+    QMap<QDate, QStringList> things;
+    for (const Occurrence& due : occurrencesBetween(m_form1->schedule(), first, last))
+        things[due.date].append(due.thing);
+    return things;
 }
 
 CycleData DeskWindows::cycleForMarks()

@@ -42,6 +42,21 @@ std::optional<QDate> isoDate(const QString& text)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
+// The optional date that ends a form's arguments; the error line otherwise.
+std::optional<QString> takeOptionalDate(QStringList& args, QDate& day, const QString& usage)
+{
+    if (!args.isEmpty()) {
+        const QString text = args.takeFirst();
+        const auto date = isoDate(text);
+        if (!date)
+            return usage + QStringLiteral(": \"%1\" is not a date YYYY-MM-DD").arg(text);
+        day = *date;
+    }
+    if (!args.isEmpty())
+        return usage + QStringLiteral(": \"%1\" is one too many").arg(args.first());
+    return std::nullopt;
+}
+
 QString notes(const Schedule& schedule)
 {
     QString lines;
@@ -60,15 +75,8 @@ CommandLineResult upcoming(QStringList args, const QString& programDir, QDate to
         if (!ok || days < 1 || days > kMostDays)
             return failure(QStringLiteral("--upcoming: DAYS must be a whole number from 1 to %1").arg(kMostDays));
     }
-    if (!args.isEmpty()) {
-        const QString text = args.takeFirst();
-        const auto date = isoDate(text);
-        if (!date)
-            return failure(QStringLiteral("--upcoming: \"%1\" is neither a number of days nor a date YYYY-MM-DD").arg(text));
-        first = *date;
-    }
-    if (!args.isEmpty())
-        return failure(QStringLiteral("--upcoming takes [DAYS] [YYYY-MM-DD]; \"%1\" is one too many").arg(args.first()));
+    if (const auto error = takeOptionalDate(args, first, QStringLiteral("--upcoming [DAYS] [YYYY-MM-DD]")))
+        return failure(*error);
 
     const Schedule schedule = loadSchedule(programDir);
     const QDate last = std::min(first.addDays(days - 1), kLastListedDay);
@@ -81,15 +89,8 @@ CommandLineResult upcoming(QStringList args, const QString& programDir, QDate to
 CommandLineResult reminders(QStringList args, const QString& programDir, QDate today)
 {
     QDate day = today;
-    if (!args.isEmpty()) {
-        const QString text = args.takeFirst();
-        const auto date = isoDate(text);
-        if (!date)
-            return failure(QStringLiteral("--reminders: \"%1\" is not a date YYYY-MM-DD").arg(text));
-        day = *date;
-    }
-    if (!args.isEmpty())
-        return failure(QStringLiteral("--reminders takes [YYYY-MM-DD]; \"%1\" is one too many").arg(args.first()));
+    if (const auto error = takeOptionalDate(args, day, QStringLiteral("--reminders [YYYY-MM-DD]")))
+        return failure(*error);
     const Schedule schedule = loadSchedule(programDir);
     return {0, buildReminder(schedule, day) + u'\n', notes(schedule)};
 }
