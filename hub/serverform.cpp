@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tamsel::hub {
@@ -117,8 +118,7 @@ void ServerForm::buildControls()
     JudgeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     JudgeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     JudgeTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    JudgeTable->horizontalHeader()->setStretchLastSection(false);
-    JudgeTable->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    JudgeTable->setWordWrap(false);
     Command10 = new QPushButton(QStringLiteral("断开所选评委"), this);
     statusLine = new QLabel(this);
     statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -249,8 +249,21 @@ void ServerForm::layOut()
     middle->addLayout(across);
     middle->addLayout(scores, 3);
 
-    // Every judge at a glance, under the lists the relay has always had.
-    JudgeTable->setMinimumHeight(fm.height() * 8);
+    // Every judge at a glance, under the lists the relay has always had:
+    // columns as wide as their longest usual text, the last message takes
+    // what is left.
+    const int pad = fm.averageCharWidth() * 3;
+    const QString widest[] = {QStringLiteral("编号99"), QStringLiteral("255.255.255.255"), QStringLiteral("00:00:00"),
+        QString(), QStringLiteral("最后投票"), QStringLiteral("00:00:00"), QStringLiteral("已投票数")};
+    QHeaderView* columns = JudgeTable->horizontalHeader();
+    for (int c = 0; c < int(std::size(widest)); ++c) {
+        if (widest[c].isEmpty())
+            columns->setSectionResizeMode(c, QHeaderView::Stretch);
+        else
+            JudgeTable->setColumnWidth(c, fm.horizontalAdvance(widest[c]) + pad);
+    }
+    JudgeTable->verticalHeader()->setDefaultSectionSize(fm.height() + fm.height() / 2);
+    JudgeTable->setMinimumHeight(fm.height() * 10);
     auto* judgeRow = new QHBoxLayout;
     judgeRow->addWidget(JudgeTable, 1);
     auto* judgeButtons = new QVBoxLayout;
@@ -277,7 +290,7 @@ void ServerForm::layOut()
 
     // Opens wider than it must be, so the judges' lines and the score list
     // have room.
-    resize(top->minimumSize().expandedTo(QSize(fm.averageCharWidth() * 120, 0)));
+    resize(top->minimumSize().expandedTo(QSize(fm.averageCharWidth() * 140, 0)));
 }
 
 void ServerForm::Form_Load()
@@ -484,6 +497,7 @@ void ServerForm::TimDPM_Timer()
         return;
     }
     DPMsock->close();
+    m_screenGreeted = false;
     // A local port that cannot be taken just makes this attempt fail.
     DPMsock->connectTo(*address, ContestLink::kBigScreenPort, ContestLink::relayDialPort(m_dialAttempts));
     state_lab->setText(QStringLiteral("大屏幕正在连接..."));
@@ -506,9 +520,10 @@ void ServerForm::Timer3_Timer()
         Timer3->stop();
         return;
     }
-    // Waits at its line while the big screen is away or another message
-    // is still on its way.
-    if (!linked() || !screenIdle())
+    // Waits at its line while the big screen is away or has not greeted
+    // yet (its greeting's answer goes first), or another message is still
+    // on its way.
+    if (!linked() || !m_screenGreeted || !screenIdle())
         return;
     m_screenPacer->send(DPMsock, m_relay.scoreListMessage(), PacedSender::IfDown::Wait);
     m_relay.scoreListAdvance();
@@ -709,11 +724,13 @@ void ServerForm::DPMsock_DataArrival()
     if (DPMsock->read() != ContestLink::toWire(ContestLink::linkGreeting()))
         return;
     state_lab->setText(QStringLiteral("大屏幕连接成功。"));
+    m_screenGreeted = true;
     toScreen(ContestLink::linkGreeting());
 }
 
 void ServerForm::DPMsock_ConnectionRequest(int requestId)
 {
+    m_screenGreeted = false;
     if (DPMsock->accept(requestId))
         state_lab->setText(QStringLiteral("大屏幕已建立连接了 "));
 }

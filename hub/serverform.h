@@ -147,6 +147,7 @@ private:
     std::map<int, link::TcpLink*> m_waitingListeners; // judge number → its own listener
     link::PacedSender* m_screenPacer = nullptr;
     int m_dialAttempts = 0;
+    bool m_screenGreeted = false; // the big screen's "ljcg" came on this link
     std::map<const QObject*, QString> m_problems;
 };
 

@@ -68,8 +68,9 @@ struct GridInk::Cache {
     QHash<QString, QRectF> inks; // text, size and weight in one key
 };
 
-GridInk::GridInk(const QFont& gridFont)
+GridInk::GridInk(const QFont& gridFont, bool shadowed)
     : m_font(gridFont)
+    , m_shadowed(shadowed)
     , m_cache(std::make_shared<Cache>())
 {
 }
@@ -83,9 +84,11 @@ QRectF GridInk::operator()(const QString& text, int points, bool bold) const
     if (metrics == m_cache->metrics.end())
         metrics = m_cache->metrics.emplace(std::pair(points, bold), QFontMetricsF(sized(m_font, points, bold))).first;
     // Drawn with the pen at the line's top: the baseline lies an ascent down;
-    // smoothing reaches a pixel further on every side.
-    const QRectF ink
-        = metrics->second.tightBoundingRect(text).translated(0, metrics->second.ascent()).adjusted(-1, -1, 1, 1);
+    // smoothing reaches a pixel further on every side, the shadow one more.
+    const double shadow = m_shadowed ? 1 : 0;
+    const QRectF ink = metrics->second.tightBoundingRect(text)
+                           .translated(0, metrics->second.ascent())
+                           .adjusted(-1, -1, 1 + shadow, 1 + shadow);
     m_cache->inks.insert(key, ink);
     return ink;
 }
@@ -113,7 +116,7 @@ GridTextExtent gridTextExtent(const GridInk& ink, int size)
 }
 
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
-                   QPointF pictureAt)
+                   QPointF pictureAt, bool shadowed)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -135,8 +138,14 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
         }
         return found->second;
     };
+    QColor textColour;
     const auto draw = [&](const Face& f, const PlacedText& t) {
         p.setFont(f.font);
+        if (shadowed) {
+            p.setPen(kTextShadow);
+            print(p, f.metrics, {t.text, t.at + QPointF(1, 1)});
+            p.setPen(textColour);
+        }
         print(p, f.metrics, t);
     };
 
@@ -145,14 +154,16 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
     for (const DayCell& cell : layout.cells) {
         if (cell.mark != CycleMark::None)
             p.fillRect(cell.rect, markColour(cell.mark));
-        p.setPen(cellColour(cell.colour));
+        textColour = cellColour(cell.colour);
+        p.setPen(textColour);
         draw(face(layout.numberSize, cell.bold), cell.number);
         const Face& small = face(cell.textSize, cell.bold);
         draw(small, cell.lunar);
         for (const PlacedText& note : cell.notes) {
             const double room = cell.textRoom.right() - note.at.x();
             const bool whole = small.metrics.tightBoundingRect(note.text).right() <= room;
-            draw(small, whole ? note : PlacedText{small.metrics.elidedText(note.text, Qt::ElideRight, room - 1), note.at});
+            draw(small,
+                 whole ? note : PlacedText{small.metrics.elidedText(note.text, Qt::ElideRight, room - 1), note.at});
         }
     }
 

@@ -30,13 +30,16 @@ GridMetrics gridMetrics(const QFont& gridFont, int smallSize);
 // few texts at a few sizes on every redraw.
 class GridInk {
 public:
-    explicit GridInk(const QFont& gridFont = QFont());
+    // A shadowed grid draws every text a second time a pixel down and right.
+    explicit GridInk(const QFont& gridFont = QFont(), bool shadowed = false);
     const QFont& font() const { return m_font; }
+    bool shadowed() const { return m_shadowed; }
     QRectF operator()(const QString& text, int points, bool bold) const;
     TextInk function() const;
 
 private:
     QFont m_font;
+    bool m_shadowed = false;
     struct Cache;
     std::shared_ptr<Cache> m_cache;
 };
@@ -47,8 +50,11 @@ GridTextExtent gridTextExtent(const GridInk& ink, int size);
 // The grid picture: see-through ground (or the window's picture, already
 // at the window's size, with its top left at pictureAt in the grid), cycle
 // marks, day texts, week header.
+// With a shadow every day text has a light copy a pixel down and right, so
+// that dark texts read on a dark picture behind the see-through grid.
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
-                   QPointF pictureAt = QPointF(-6, -80));
+                   QPointF pictureAt = QPointF(-6, -80), bool shadowed = false);
+inline const QColor kTextShadow{255, 255, 255, 200};
 
 // The heading's font at the largest size up to its own at which the text,
 // printed at the room's top left, keeps its ink inside the room.

@@ -22,7 +22,6 @@
 #include <QPolygonF>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -333,8 +332,12 @@ void frmMain::ReDrawCalendar()
     r.cycle = &cycle;
     r.grid = picMain->size();
     // Drawn at the chosen size, or smaller where the cells are too small for it.
-    if (m_ink.font().family() != m_gridFont.family())
-        m_ink = GridInk(m_gridFont);
+    // The desk's shadowed text style gives the grid's texts a light shadow.
+    const bool shadowed = m_host.deskSettings().shadow == 1;
+    if (m_ink.font().family() != m_gridFont.family() || m_ink.shadowed() != shadowed) {
+        m_ink = GridInk(m_gridFont, shadowed);
+        m_fitKey = FitKey();
+    }
     const FitKey key{m_gridFont.family(), m_gridFont.pointSizeF(), picMain->size()};
     if (!(key == m_fitKey)) {
         m_fitKey = key;
@@ -349,7 +352,8 @@ void frmMain::ReDrawCalendar()
     r.smallLineHeight = metrics.smallLineHeight;
     r.ink = m_ink.function();
     m_layout = layoutMonth(r);
-    QImage grid = renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()));
+    QImage grid
+        = renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed);
     const QDate first(m_shown.year, m_shown.month, 1);
     const QMap<QDate, QStringList> things = m_host.scheduleThings(first, first.addDays(first.daysInMonth() - 1));
     markScheduleDays(grid, m_layout, things, first);
@@ -363,11 +367,11 @@ void frmMain::ReDrawCalendar()
 
 const QPixmap& frmMain::windowPicture()
 {
-    // Stretched to the window as the companion behind it stretches it.
-    if (!m_picture.isNull() && m_sizedPicture.size() != size())
-        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (m_picture.isNull())
-        m_sizedPicture = QPixmap();
+        return m_picture;
+    // Stretched to the window as the companion behind it stretches it.
+    if (m_sizedPicture.size() != size())
+        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return m_sizedPicture;
 }
 

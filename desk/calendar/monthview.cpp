@@ -225,7 +225,8 @@ std::vector<QString> dayNotes(QDate day)
     clsDate cal;
     cal.sInitDate(day.year(), day.month(), day.day());
     const bool lunar = clsDate::hasLunarDate(day);
-    for (const QString& note : {cal.sHoliday(), lunar ? cal.lHoliday() : QString(), lunar ? cal.lSolarTerm() : QString()})
+    const QString lunarNotes[] = {lunar ? cal.lHoliday() : QString(), lunar ? cal.lSolarTerm() : QString()};
+    for (const QString& note : {cal.sHoliday(), lunarNotes[0], lunarNotes[1]})
         if (!note.isEmpty())
             notes.push_back(note);
     return notes;

@@ -285,6 +285,12 @@ ClockUpdate ContestClock::tick(qint64 tickMs)
     return u;
 }
 
+int ContestClock::msToNextHundredth(qint64 tickMs) const
+{
+    const qint64 elapsed = std::max<qint64>(0, tickMs - m_startTick);
+    return int(kMsPerHundredth - elapsed % kMsPerHundredth);
+}
+
 void ContestClock::timeUp(ClockUpdate& u)
 {
     u.tickTimerOn = m_tickTimerOn = false;

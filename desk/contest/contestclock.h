@@ -45,7 +45,7 @@ struct ClockUpdate {
     std::optional<bool> settingsEnabled;   // Command3
     std::optional<bool> resetEnabled;      // Command7
     std::optional<bool> tickTimerOn;       // Timer1
-    std::optional<bool> pollerOn;          // Timer2
+    std::optional<bool> pollerOn;          // the warning poller
     QStringList messages;                  // modal message boxes, in order
     std::vector<PlayerCommand> player;     // music player, in order
     bool resetPrintCursor = false;         // the results area's print cursor := 28
@@ -80,6 +80,7 @@ public:
     static constexpr std::int32_t kPerMinute = 6000;
     static constexpr std::int32_t kPerSecond = 100;
     static constexpr int kPrintCursorAfterReset = 28;
+    static constexpr int kMsPerHundredth = 10;
 
     struct Parts {
         std::int32_t hours, minutes, seconds, hundredths;
@@ -112,7 +113,10 @@ public:
     // Timer1. Ignored while the tick timer is off. A tick that leaves the
     // value unchanged returns an empty update.
     ClockUpdate tick(qint64 tickMs);
-    // Timer2, every millisecond. findWarningFile gives the warning sound's
+    // Milliseconds from tickMs to the next change of the running count (1 to 10):
+    // when the tick timer is to wake next.
+    int msToNextHundredth(qint64 tickMs) const;
+    // The warning poller, after confirm and after every tick. findWarningFile gives the warning sound's
     // path, empty when missing (see findWarningSound); it is asked only when
     // the sound is due. Ignored while the poller is off.
     ClockUpdate poll(const std::function<QString()>& findWarningFile);

@@ -84,15 +84,48 @@ QStringList totalsLines(const QStringList& fileLines)
     return fileLines.mid(1, qsizetype(std::min(promised, held)));
 }
 
-std::optional<QStringList> loadTotals(const QString& dir)
+namespace {
+
+// The lines of a file in the results form (its count first), or nullopt when
+// it is missing or unreadable.
+std::optional<QStringList> readCountedLines(const QString& path)
 {
-    const QString path = QDir(dir).filePath(kTotalsFileName);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     const auto lines = text::readGbkLines(path);
     if (!lines)
         return std::nullopt;
     return totalsLines(*lines);
+}
+
+} // namespace
+
+std::optional<QStringList> loadTotals(const QString& dir)
+{
+    return readCountedLines(QDir(dir).filePath(kTotalsFileName));
+}
+
+QByteArray recoveryFileBytes(const QStringList& list)
+{
+    // Every line as it is, an empty first one too: the list comes back whole.
+    return text::joinGbkLines(QStringList { QString::number(list.size()) } + list);
+}
+
+bool writeRecovery(const QString& dataDir, const QStringList& list)
+{
+    if (!QDir().mkpath(dataDir))
+        return false;
+    return text::writeFileAtomically(QDir(dataDir).filePath(kRecoveryFileName), recoveryFileBytes(list));
+}
+
+std::optional<QStringList> readRecovery(const QString& dataDir)
+{
+    return readCountedLines(QDir(dataDir).filePath(kRecoveryFileName));
+}
+
+void removeRecovery(const QString& dataDir)
+{
+    QFile::remove(QDir(dataDir).filePath(kRecoveryFileName));
 }
 
 } // namespace tamsel::contest

@@ -51,6 +51,18 @@ QStringList totalsLines(const QStringList& fileLines);
 // The lines of dir/总成绩.txt, or nullopt when it is missing or unreadable.
 std::optional<QStringList> loadTotals(const QString& dir);
 
+// The recovery file: the results list written through as each time is
+// recorded, so that a crash or a power loss loses nothing recorded. It lives
+// in the Data folder, in the results file's form (GBK, CR LF, the number of
+// lines first), and goes when the list is saved or emptied.
+inline const QString kRecoveryFileName = QStringLiteral("未保存成绩.txt");
+QByteArray recoveryFileBytes(const QStringList& list);
+bool writeRecovery(const QString& dataDir, const QStringList& list); // whole or not at all
+std::optional<QStringList> readRecovery(const QString& dataDir); // nullopt when there is none
+void removeRecovery(const QString& dataDir);
+
+inline const QString kRecoveryQuestion = QStringLiteral("恢复上次未保存的成绩？");
+
 inline const QString kTotalsMissingMessage = QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。");
 inline const QString kSaveQuestion = QStringLiteral("保存结果并清除列表？");
 inline const QString kSaveQuestionTitle = QStringLiteral("提示");

@@ -1,10 +1,13 @@
 #include "desk/contest/contestsurface.h"
 
+#include <algorithm>
+
 namespace tamsel::contest {
 
-void PrintedSurface::print(QPointF at, const QString& text, double fontSize, unsigned rgb)
+void PrintedSurface::print(QPointF at, const QString& text, double fontSize, unsigned rgb, bool vote)
 {
     SurfaceItem item;
+    item.vote = vote;
     item.at = at;
     item.text = text;
     item.fontSize = fontSize;
@@ -12,9 +15,10 @@ void PrintedSurface::print(QPointF at, const QString& text, double fontSize, uns
     m_items.push_back(std::move(item));
 }
 
-void PrintedSurface::ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb)
+void PrintedSurface::ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb, bool vote)
 {
     SurfaceItem item;
+    item.vote = vote;
     item.kind = SurfaceItem::Kind::Ellipse;
     item.at = centre;
     item.radiusX = radiusX;
@@ -27,22 +31,19 @@ Announcement announce(const QStringList& list, const AnnounceFrame& f)
 {
     Announcement out;
     double column = f.width / 20;
-    double x = column;
-    double y = f.speakerTop;
-    // The bottom limit is a single-precision figure.
-    const double bottom = double(float(f.height - f.speakerHeight / 2));
+    // A speaker line moved that far down still leaves room for one whole row.
+    const double top = std::max(0.0, std::min(f.speakerTop, f.height - f.lineHeight));
+    double y = top;
     for (qsizetype i = 0; i <= list.size(); ++i) {
-        out.lines.push_back({ QPointF(x, y), i < list.size() ? list[i] : QString() });
-        y += f.lineHeight;
-        x = 0;
-        if (y <= bottom) {
-            x = column;
-            y += f.speakerHeight / 2;
-        }
-        if (bottom < y) {
+        out.lines.push_back({ QPointF(column, y), i < list.size() ? list[i] : QString() });
+        // Rows go down half a speaker line apart; a row that would not be
+        // whole above the bottom edge opens the next column instead.
+        const double next = y + f.lineHeight + f.speakerHeight / 2;
+        if (next + f.lineHeight <= f.height) {
+            y = next;
+        } else {
             column += 8 * f.speakerHeight;
-            x = column;
-            y = f.speakerTop;
+            y = top;
         }
     }
     out.lastColumnX = column;
@@ -62,8 +63,9 @@ int voteRows(const VoteFrame& f)
 {
     int rows = 1;
     const double top = gridTop(f);
+    const double step = 2 * f.speakerHeight * f.scale;
     for (int k = 1; k <= 20; ++k)
-        if (top + 2 * k * f.speakerHeight <= f.height && top + 2 * (k + 1) * f.speakerHeight > f.height)
+        if (top + k * step <= f.height && top + (k + 1) * step > f.height)
             rows = k;
     return rows;
 }
@@ -72,15 +74,29 @@ VoteMark placeVote(qint64 judge, const QString& label, const VoteFrame& f)
 {
     const int rows = voteRows(f);
     const qint64 index = judge - 1; // judge 0 (no number) lands above the first row
+    const double cell = f.speakerHeight * f.scale;
     VoteMark m;
     m.gridLeft = f.width / 5;
-    m.centre = QPointF(m.gridLeft + double(index / rows) * 4 * f.speakerHeight,
-        gridTop(f) + double(index % rows) * 2 * f.speakerHeight);
-    m.radiusX = f.speakerHeight * 100 / 73;
+    m.centre = QPointF(m.gridLeft + double(index / rows) * 4 * cell, gridTop(f) + double(index % rows) * 2 * cell);
+    m.radiusX = cell * 100 / 73;
     m.radiusY = m.radiusX / 2;
     m.labelAt = QPointF(m.centre.x() - m.radiusX * 3 / 4, m.centre.y() - m.radiusX / 6);
     m.label = label;
     return m;
+}
+
+double voteScale(qint64 highestJudge, VoteFrame f, double labelWidth)
+{
+    const auto fits = [&] {
+        const VoteMark m = placeVote(std::max<qint64>(highestJudge, 1), QString(), f);
+        const double right = std::max(m.centre.x() + m.radiusX, m.labelAt.x() + labelWidth * f.scale);
+        return right <= f.width && m.centre.y() + m.radiusY <= f.height;
+    };
+    // Steps of 5 %: marks keep their size until a judge beyond the grid votes.
+    for (f.scale = 1; f.scale > 0.05; f.scale *= 0.95)
+        if (fits())
+            return f.scale;
+    return f.scale;
 }
 
 QString voteLabel(qint64 judge, bool known, bool agree)

@@ -18,15 +18,18 @@ struct SurfaceItem {
     double fontSize = 10; // points
     unsigned rgb = 0; // 0xRRGGBB: text colour or fill colour
     double radiusX = 0, radiusY = 0;
+    bool vote = false; // part of a judge's mark (laid out again when the grid scales)
 
     friend bool operator==(const SurfaceItem&, const SurfaceItem&) = default;
 };
 
 class PrintedSurface {
 public:
-    void print(QPointF at, const QString& text, double fontSize, unsigned rgb);
-    void ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb);
+    void print(QPointF at, const QString& text, double fontSize, unsigned rgb, bool vote = false);
+    void ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb, bool vote = true);
     void wipe() { m_items.clear(); }
+    // Takes away every item for which `drop` holds, keeping the others' order.
+    template<typename Pred> void removeIf(Pred drop) { std::erase_if(m_items, drop); }
     const std::vector<SurfaceItem>& items() const { return m_items; }
 
 private:
@@ -56,8 +59,8 @@ struct Announcement {
 };
 
 // Lines go down under the speaker line, half a speaker line apart; a line
-// that would pass the bottom starts a new column 8 speaker heights further
-// right, at the speaker line's top again.
+// that would not be whole above the bottom starts a new column 8 speaker
+// heights further right, at the speaker line's top again.
 Announcement announce(const QStringList& list, const AnnounceFrame& frame);
 
 // ----- a judge's vote -------------------------------------------------------------
@@ -67,6 +70,9 @@ struct VoteFrame {
     double height = 0; // H
     double speakerTop = 0; // T
     double speakerHeight = 0; // Hs
+    // The grid's size against the speaker line: below 1 when more judges
+    // vote than fit at full size (see voteScale). The grid's top stays.
+    double scale = 1;
 };
 
 inline constexpr unsigned kAgreeRgb = 0x00FF00;
@@ -74,6 +80,10 @@ inline constexpr unsigned kOpposeRgb = 0xFF0000;
 
 // Rows of the vote grid: those that start inside the window, 1 to 20.
 int voteRows(const VoteFrame& frame);
+// The largest grid scale, at most 1, at which the mark of judge
+// `highestJudge` (and so of every judge below it) lies whole in the window,
+// its label too: labelWidth is the label's width at full size.
+double voteScale(qint64 highestJudge, VoteFrame frame, double labelWidth = 0);
 
 struct VoteMark {
     QPointF centre;

@@ -69,6 +69,8 @@ Form4::Form4(QString programDir, QWidget* parent)
     // The see-through colour key needs a window that can be transparent.
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    // The window itself holds the keys whenever no visible control should.
+    setFocusPolicy(Qt::ClickFocus);
     buildControls();
     buildPanel();
     connectControls();
@@ -136,14 +138,12 @@ void Form4::buildControls()
     Command6 = button("Command6", ContestButton::Record, QStringLiteral("记录 F4"));
     Command7 = button("Command7", ContestButton::Reset, QStringLiteral("清零 F9"));
 
+    // The display changes once a hundredth: the tick wakes at each change
+    // and no more often (see Timer1_Timer).
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1);
+    Timer1->setInterval(ContestClock::kMsPerHundredth);
     Timer1->setTimerType(Qt::PreciseTimer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1);
-    Timer2->setTimerType(Qt::PreciseTimer);
 
     sock = new link::SocketArray(this);
 }
@@ -213,6 +213,7 @@ void Form4::buildPanel()
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(440, 34, kPanelSize.width() - 450, 192);
     List1->addItems(instructionLines());
+    m_speaker = Combo1->currentText();
     m_recorder = std::make_unique<ResultsRecorder>(List1);
 }
 
@@ -227,8 +228,7 @@ void Form4::connectControls()
     connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
     connect(Command8, &QPushButton::clicked, this, &Form4::Command8_Click);
     connect(File1, &QListWidget::itemClicked, this, &Form4::File1_Click);
-    connect(Timer1, &QTimer::timeout, this, [this] { apply(m_clock.tick(platform::services().clock->tickMs())); });
-    connect(Timer2, &QTimer::timeout, this, [this] { apply(m_clock.poll([this] { return findWarningSound(m_programDir); })); });
+    connect(Timer1, &QTimer::timeout, this, &Form4::Timer1_Timer);
 
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Hours, t); });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { m_clock.setEntry(Entry::Minutes, t); });
@@ -241,6 +241,7 @@ void Form4::connectControls()
     m_clock.setWarningLead(Text6->text());
 
     connect(Combo1, &QComboBox::activated, this, [this](int index) { setSpeaker(Combo1->itemText(index)); });
+    connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { m_namesBoxPicked = true; });
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         const QString name = Combo1->currentText();
         if (Combo1->findText(name, Qt::MatchExactly) < 0)
@@ -265,6 +266,7 @@ void Form4::Form_Load()
     centreOnScreen();
     applyShape();
     apply(m_clock.load());
+    fillHundredths();
     resizeInit();
     fitTitle();
     applyLayout();
@@ -273,6 +275,8 @@ void Form4::Form_Load()
     // on those controls would handle each of their events twice.
     qApp->installEventFilter(this);
     m_loaded = true;
+    // Asked over the open window, not before it.
+    QTimer::singleShot(0, this, &Form4::offerRecovery);
 }
 
 void Form4::unload()
@@ -281,7 +285,6 @@ void Form4::unload()
         return;
     m_unloaded = true;
     Timer1->stop();
-    Timer2->stop();
     sock->closeAll();
     if (m_loaded)
         qApp->removeEventFilter(this);
@@ -307,13 +310,13 @@ void Form4::apply(const ClockUpdate& u)
 {
     for (const QString& text : u.messages)
         message(text);
-    if (u.clockText)
+    if (u.clockText && Label1->text() != *u.clockText)
         Label1->setText(*u.clockText);
-    if (u.hundredthsText)
+    if (u.hundredthsText && Label2->text() != *u.hundredthsText)
         Label2->setText(*u.hundredthsText);
     QLineEdit* boxes[3] = { Text1, Text2, Text3 };
     for (int i = 0; i < 3; ++i)
-        if (u.entries[std::size_t(i)]) {
+        if (u.entries[std::size_t(i)] && boxes[i]->text() != *u.entries[std::size_t(i)]) {
             const QSignalBlocker quiet(boxes[i]);
             boxes[i]->setText(*u.entries[std::size_t(i)]);
         }
@@ -329,9 +332,7 @@ void Form4::apply(const ClockUpdate& u)
     if (u.resetEnabled)
         Command7->setEnabled(*u.resetEnabled);
     if (u.tickTimerOn)
-        *u.tickTimerOn ? Timer1->start() : Timer1->stop();
-    if (u.pollerOn)
-        *u.pollerOn ? Timer2->start() : Timer2->stop();
+        *u.tickTimerOn ? Timer1->start(ContestClock::kMsPerHundredth) : Timer1->stop();
     platform::MusicPlayer* player = platform::services().music;
     for (const PlayerCommand& c : u.player) {
         // The poller repeats its commands every millisecond: only changes reach the player.
@@ -361,6 +362,29 @@ void Form4::apply(const ClockUpdate& u)
         centreOnScreen();
     if (u.powerOffNow)
         platform::services().powerOff->powerOff(0);
+    // The poller's first look, when confirm arms it; later looks ride on the tick.
+    if (u.pollerOn && *u.pollerOn)
+        pollWarning();
+}
+
+void Form4::pollWarning()
+{
+    apply(m_clock.poll([this] { return findWarningSound(m_programDir); }));
+}
+
+void Form4::Timer1_Timer()
+{
+    const qint64 now = platform::services().clock->tickMs();
+    apply(m_clock.tick(now));
+    // The warning moment is a value of the clock, so it is due only when a tick changed the value.
+    if (m_clock.pollerOn())
+        pollWarning();
+    // Wake at the next hundredth of the count, wherever this tick fell.
+    if (Timer1->isActive()) {
+        const int next = m_clock.msToNextHundredth(now);
+        if (Timer1->interval() != next)
+            Timer1->setInterval(next);
+    }
 }
 
 void Form4::Command1_Click()
@@ -437,7 +461,8 @@ void Form4::Command4_Click()
     for (QCheckBox* c : { Check1, Check2, Check3, Check4, Check5 })
         c->setEnabled(false);
     Text6->setEnabled(false);
-    if (Combo1->currentText() != Label4->text())
+    // A name the relay sent stays until the operator picks or types another.
+    if (m_namesBoxPicked && Combo1->currentText() != Label4->text())
         setSpeaker(Combo1->currentText());
 }
 
@@ -466,6 +491,8 @@ void Form4::Command5_Click()
 
 void Form4::setSpeaker(const QString& name)
 {
+    m_namesBoxPicked = true;
+    m_speaker = name;
     Label4->setText(name);
 }
 
@@ -502,17 +529,39 @@ HotKeyState Form4::hotKeyState() const
     return s;
 }
 
+bool Form4::isUnseenControl(QObject* watched) const
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && w != this && isAncestorOf(w) && (!w->isVisible() || !w->isEnabled());
+}
+
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_loaded) {
+    if (watched == Picture1 && event->type() == QEvent::Hide) {
+        // Keys must not go on into a control nobody can see.
+        if (QWidget* focused = focusWidget(); !focused || Picture1->isAncestorOf(focused))
+            setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (keyEvent && m_loaded) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A key is offered to its receiver first and then to each parent:
         // act on it once, where it first lands inside this window.
         QWidget* target = focusWidget() ? focusWidget() : this;
-        if (watched == target && isVisible()) {
+        // A hidden or disabled control never takes a key, whatever the focus says.
+        const bool unseen = isUnseenControl(watched);
+        if (event->type() == QEvent::KeyPress && watched == target && isVisible()) {
             for (HotKey k : hotKeyActions(key->key(), key->modifiers(), hotKeyState()))
                 hotKey(k);
         }
+        if (unseen) {
+            if (event->type() == QEvent::KeyPress && QWidget::focusWidget() == watched)
+                setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
         if (auto* box = qobject_cast<QLineEdit*>(watched);
             box && (box == Text1 || box == Text2 || box == Text3 || box == Text6))
             return filterEntryKey(box, key);
@@ -589,12 +638,14 @@ void Form4::hotKey(HotKey key)
         break;
     case HotKey::OpaqueBackground:
         m_background = kNormalBackground;
+        fillHundredths();
         update();
         break;
     case HotKey::SeeThrough:
         m_layered = true;
         m_background = kSeeThroughKey;
         m_picture = QPixmap();
+        fillHundredths();
         update();
         message(QStringLiteral("使用透明背景会取消“系统字体边缘平滑效果”请注销或重启电脑使效果生效。"));
         break;

@@ -91,8 +91,7 @@ public:
     QComboBox* Combo1 = nullptr; // speaker names
     QListWidget* List1 = nullptr; // results list
     QListWidget* File1 = nullptr; // background pictures
-    QTimer* Timer1 = nullptr; // tick
-    QTimer* Timer2 = nullptr; // warning poller
+    QTimer* Timer1 = nullptr; // tick, once a hundredth while the clock runs; the warning poller rides on it
     link::SocketArray* sock = nullptr; // 0 listens, 1... accepted
 
     // ----- state the window keeps ------------------------------------------------
@@ -105,6 +104,7 @@ public:
     bool hasBackgroundPicture() const { return !m_picture.isNull(); }
     bool isFullScreenMode() const { return m_fullScreen; }
     QStringList results() const;
+    const QString& speaker() const { return m_speaker; }
 
     static const QColor kNormalBackground; // RGB(208, 233, 248)
     static const QColor kSeeThroughKey; // RGB(255, 255, 192)
@@ -125,6 +125,9 @@ public:
     void hotKey(HotKey key);
     void announce();
     void loadTotals();
+    // After an unclean end: asks whether to take back the results list kept
+    // in the recovery file. Runs by itself once the window has opened.
+    void offerRecovery();
     void returnFromAnnouncement();
     void openLink();
     void closeLink();
@@ -151,17 +154,23 @@ private:
     void buildPanel();
     void connectControls();
     void apply(const ClockUpdate& update);
+    void Timer1_Timer();
+    void pollWarning();
     void message(const QString& text);
     HotKeyState hotKeyState() const;
     bool filterEntryKey(QLineEdit* box, QKeyEvent* key);
     void setSpeaker(const QString& name);
     void fitTitle();
+    bool fillFromTotals(); // false when 总成绩.txt is missing
+    void clearResults(); // empties the list; nothing is left to recover
+    bool isUnseenControl(QObject* watched) const; // a control of this window, hidden or disabled
     void applyShape();
     void enterFullScreen();
     void leaveFullScreen();
     void centreOnScreen();
     void fillPictureList();
     void wipe();
+    void fillHundredths();
     void updateItemsFrom(std::size_t first); // repaints only what was added
     const QRect& itemBoundsAt(std::size_t i); // where surface item i paints
     void printAt(double x, const QString& text);
@@ -171,6 +180,11 @@ private:
     void moveClock(int dx, int dy);
     void growClock(int by);
     void growTitle(int by);
+    struct CastVote {
+        qint64 judge;
+        bool known, agree;
+    };
+    void addVoteMark(const CastVote& vote, const VoteFrame& frame, double labelFont);
     void onConnectionRequest(int index, int requestId);
     void onDataArrival(int index);
     void paintFrame(QPainter& painter);
@@ -186,12 +200,16 @@ private:
     std::optional<QSize> m_screenOverride;
     PrintedSurface m_surface;
     std::vector<QRect> m_itemBounds; // of the surface's items, measured once
+    std::vector<CastVote> m_votes; // since the last wipe, to lay out again when the grid scales
+    double m_voteScale = 1;
     ScreenFactors m_factors;
     QSize m_initial;
     QColor m_background;
     QColor m_printColour = Qt::black;
     double m_printFontSize = 10;
     QPixmap m_picture;
+    QString m_speaker; // what a record writes: the last name picked here or sent by the relay
+    bool m_namesBoxPicked = true; // the names box holds the operator's pick, not an older name
     int m_printCursor = 26;
     int m_fileCounter = 0;
     std::unique_ptr<ResultsRecorder> m_recorder; // when and how judges voted, per recorded time

@@ -3,6 +3,8 @@
 #include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
 #include "common/link/socketarray.h"
+#include "desk/contest/contestprompts.h"
+#include "desk/contest/contestresults.h"
 #include "desk/contest/form4.h"
 
 #include <QLabel>
@@ -57,13 +59,15 @@ void Form4::handleMessage(const BigScreenMessage& m)
         wipe();
         Label4->show();
         Label4->setText(m.text);
+        m_speaker = m.text;
+        m_namesBoxPicked = false;
         break;
     case BigScreenMessage::Kind::Vote:
         drawVote(m.judge, m.vote == BigScreenMessage::Vote::Agree || m.vote == BigScreenMessage::Vote::Oppose,
             m.vote == BigScreenMessage::Vote::Agree);
         break;
     case BigScreenMessage::Kind::ListStart:
-        List1->clear();
+        clearResults();
         break;
     case BigScreenMessage::Kind::LinkGreeting:
         printStatus(QStringLiteral("已经连接成功!"));
@@ -78,7 +82,9 @@ void Form4::handleMessage(const BigScreenMessage& m)
         wipe();
         break;
     case BigScreenMessage::Kind::LoadScores:
-        loadTotals();
+        // A box that waits would hold this handler and let every repeat open another.
+        if (!fillFromTotals())
+            m_prompts->notify(this, kTotalsMissingMessage);
         break;
     case BigScreenMessage::Kind::EmptyLine:
         List1->addItem(QString());

@@ -96,11 +96,24 @@ void Form4::applyShape()
     desk::setRoundedMask(*this, kCornerRadius, 1);
 }
 
+void Form4::fillHundredths()
+{
+    // On a plain background the hundredths paint their own box, so that
+    // their change every hundredth does not repaint the window under them.
+    const bool plain = !seeThrough() && m_picture.isNull();
+    QPalette p = Label2->palette();
+    p.setColor(QPalette::Window, m_background);
+    Label2->setPalette(p);
+    Label2->setAutoFillBackground(plain);
+}
+
 void Form4::wipe()
 {
     if (m_recorder)
         m_recorder->wipe();
     m_surface.wipe();
+    m_votes.clear();
+    m_voteScale = 1;
     m_itemBounds.clear();
     update();
 }
@@ -243,6 +256,7 @@ void Form4::File1_Click()
     QListWidgetItem* item = File1->currentItem();
     if (!item) {
         m_picture = QPixmap();
+        fillHundredths();
         update();
         return;
     }
@@ -251,6 +265,7 @@ void Form4::File1_Click()
     if (picture.isNull())
         return;
     m_picture = picture;
+    fillHundredths();
     update();
 }
 
@@ -261,7 +276,7 @@ void Form4::Command6_Click()
     const QPalette clockPalette = Label1->palette();
     m_printColour = clockPalette.color(QPalette::WindowText);
     m_printFontSize = 20;
-    const QString speaker = Combo1->currentText();
+    const QString speaker = m_speaker;
     m_surface.print(QPointF(12, m_printCursor), recordText(speaker, Label1->text(), Label2->text()), m_printFontSize,
         rgbOf(m_printColour));
     updateItemsFrom(m_surface.items().size() - 1);
@@ -269,6 +284,27 @@ void Form4::Command6_Click()
     m_printFontSize = 10;
     List1->addItem(recordLine(results(), speaker, Label1->text(), Label2->text()));
     m_recorder->recorded(platform::services().clock->now());
+    // Written through at once: a crash after this line loses nothing recorded.
+    writeRecovery(dataFolder(), results());
+}
+
+void Form4::offerRecovery()
+{
+    const std::optional<QStringList> kept = readRecovery(dataFolder());
+    if (!kept || m_unloaded)
+        return;
+    if (!m_prompts->askYesNo(this, kRecoveryQuestion, kSaveQuestionTitle)) {
+        removeRecovery(dataFolder());
+        return;
+    }
+    List1->clear();
+    List1->addItems(*kept);
+}
+
+void Form4::clearResults()
+{
+    List1->clear();
+    removeRecovery(dataFolder());
 }
 
 void Form4::List1_Click()
@@ -285,18 +321,23 @@ void Form4::List1_Click()
     }
     message(kSavedMessage);
     platform::services().web->open(QUrl::fromLocalFile(out.reportPath).toString());
-    List1->clear();
+    clearResults();
 }
 
 void Form4::loadTotals()
 {
-    const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
-    if (!lines) {
+    if (!fillFromTotals())
         message(kTotalsMissingMessage);
-        return;
-    }
+}
+
+bool Form4::fillFromTotals()
+{
+    const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
+    if (!lines)
+        return false;
     List1->clear();
     List1->addItems(*lines);
+    return true;
 }
 
 void Form4::announce()
@@ -331,29 +372,49 @@ void Form4::returnFromAnnouncement()
 
 void Form4::drawVote(qint64 judge, bool known, bool agree)
 {
-    const double speakerFont = Label4->font().pointSizeF();
-    m_printFontSize = speakerFont * 2 / 3;
+    Label1->hide();
+    Label2->hide();
+    setMainButtonsVisible(false);
+    Picture1->hide();
+    m_votes.push_back({ judge, known, agree });
+    if (known)
+        m_recorder->vote(judge, agree);
     VoteFrame f;
     f.width = width();
     f.height = height();
     f.speakerTop = Label4->y();
     f.speakerHeight = Label4->height();
-    const VoteMark m = placeVote(judge, voteLabel(judge, known, agree), f);
-    m_printCursor = int(m.gridLeft);
-    Label1->hide();
-    Label2->hide();
-    setMainButtonsVisible(false);
-    Picture1->hide();
-    // An unknown vote letter keeps the window's fill colour, black.
-    const unsigned fill = !known ? 0u : agree ? kAgreeRgb : kOpposeRgb;
+    m_printCursor = int(f.width / 5);
+    // The grid shrinks when a judge beyond it votes, so that every mark stays on screen.
+    qint64 highest = 1;
+    for (const CastVote& v : m_votes)
+        highest = std::max(highest, v.judge);
+    const double labelFont = Label4->font().pointSizeF() * 2 / 3;
+    const double widestLabel
+        = QFontMetricsF(printFont(labelFont)).horizontalAdvance(voteLabel(highest, true, false));
+    f.scale = voteScale(highest, f, widestLabel);
+    if (f.scale != m_voteScale) {
+        m_voteScale = f.scale;
+        m_surface.removeIf([](const SurfaceItem& item) { return item.vote; });
+        m_itemBounds.clear();
+        for (const CastVote& v : m_votes)
+            addVoteMark(v, f, labelFont);
+        update();
+        return;
+    }
     const std::size_t first = m_surface.items().size();
-    m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
-    if (known)
-        m_recorder->vote(judge, agree);
-    if (!m.label.isEmpty())
-        m_surface.print(m.labelAt, m.label, m_printFontSize, rgbOf(m_printColour));
-    m_printFontSize = 10;
+    addVoteMark(m_votes.back(), f, labelFont);
     updateItemsFrom(first);
+}
+
+void Form4::addVoteMark(const CastVote& v, const VoteFrame& f, double labelFont)
+{
+    const VoteMark m = placeVote(v.judge, voteLabel(v.judge, v.known, v.agree), f);
+    // An unknown vote letter keeps the window's fill colour, black.
+    const unsigned fill = !v.known ? 0u : v.agree ? kAgreeRgb : kOpposeRgb;
+    m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
+    if (!m.label.isEmpty())
+        m_surface.print(m.labelAt, m.label, labelFont * f.scale, rgbOf(m_printColour), true);
 }
 
 } // namespace tamsel::contest

@@ -42,7 +42,7 @@ int Main(int argc, char** argv)
     SettingsStore store;
     DeskWindows windows(platform::programDirectory(), store);
     beacon.listen();
-    QObject::connect(&beacon, &platform::InstanceBeacon::knocked, &windows, &DeskWindows::bringCurrentViewToFront);
+    windows.answerKnocks(beacon);
 
     // Told to end from outside, or the session ends: save quietly.
     platform::onTerminationRequest(&windows, [&windows] { windows.exitProgram(DeskWindows::Quiet); });

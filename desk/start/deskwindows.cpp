@@ -1,5 +1,6 @@
 #include "desk/start/deskwindows.h"
 
+#include "common/platform/instancebeacon.h"
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
 #include "desk/calendar/frmmain.h"
@@ -227,6 +228,11 @@ void DeskWindows::bringCurrentViewToFront()
     QWidget* front = calendarShown() ? nullptr : m_form1.get();
     if (front != nullptr)
         front->activateWindow();
+}
+
+void DeskWindows::answerKnocks(platform::InstanceBeacon& beacon)
+{
+    connect(&beacon, &platform::InstanceBeacon::knocked, this, &DeskWindows::bringCurrentViewToFront);
 }
 
 void DeskWindows::menuCommand(int index)

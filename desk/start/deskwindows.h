@@ -26,6 +26,10 @@ namespace tamsel::contest {
 class Form4;
 }
 
+namespace tamsel::platform {
+class InstanceBeacon;
+}
+
 namespace tamsel::desk {
 
 class Form1;
@@ -61,6 +65,8 @@ public:
     void exitProgram(ExitKind kind = FromMenu);
     // A second start asked this instance to come forward.
     void bringCurrentViewToFront();
+    // Every knock of a later start on the beacon brings the view forward.
+    void answerKnocks(platform::InstanceBeacon& beacon);
 
     // The contest window (比赛记时): made when first opened, shown again
     // when it was hidden, ended by closeContest (the widget's load, the

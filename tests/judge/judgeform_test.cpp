@@ -296,7 +296,18 @@ TEST_F(JudgeWindow, VoteWithoutALinkIsLostQuietly)
 {
     click(judge->Option1);
     click(judge->Command5);
+    click(judge->Command6);
     EXPECT_EQ(judge->Label1->text(), QStringLiteral("提示:"));
+
+    // Not kept for later either: once linked and numbered, the relay reads
+    // the greeting and then only the vote made after it.
+    ASSERT_TRUE(connectJudge());
+    ASSERT_TRUE(greetAndNumber());
+    click(judge->Command5);
+    const QString expected = ContestLink::greeting() + ContestLink::agree(QStringLiteral("3"));
+    // One link, in order: a vote kept back would come before the last one.
+    waitFor([&] { return relay->reads.join(QString()).size() >= expected.size(); });
+    EXPECT_EQ(relay->reads.join(QString()), expected);
 }
 
 TEST_F(JudgeWindow, ReceivedTextsCollectEvenInVoteMode)

@@ -1,4 +1,4 @@
-// tamselnetprobe [--relay | --ellipse]
+// tamselnetprobe [--relay | --ellipse [--clock]]
 //
 // Without arguments: starts a relay (this program with --relay) in a
 // process of its own, plays the big screen on 127.0.0.1:11000, registers
@@ -10,6 +10,7 @@
 // With --ellipse: the big screen is the real contest window, and the time
 // runs from the judge's click until the vote's ellipse has been painted; the
 // arrival of the read at the window is measured alongside as the floor.
+// With --clock as well, the contest clock counts down meanwhile.
 // With --relay: the relay window on loopback, linking to the big screen.
 
 #include "common/link/contestlink.h"
@@ -165,12 +166,19 @@ tamsel::judge::JudgeForm* registerJudge(std::vector<std::unique_ptr<tamsel::judg
     return judges.back().get();
 }
 
-int runEllipseProbe()
+int runEllipseProbe(bool clockRunning)
 {
     QElapsedTimer clock;
     clock.start();
     QTemporaryDir folder;
     ProbedScreen screen(folder.path(), clock);
+    if (clockRunning) {
+        screen.Command3_Click();
+        screen.Text1->setText(QStringLiteral("1"));
+        screen.Command4_Click();
+        screen.Command8_Click();
+        screen.Command1_Click();
+    }
     if ((*screen.sock)[0].state() != tamsel::link::TcpLink::State::Listening) {
         std::fprintf(stderr, "tamselnetprobe: port 11000 is taken\n");
         return 1;
@@ -308,5 +316,6 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.contains(QStringLiteral("--relay")))
         return runRelay();
-    return args.contains(QStringLiteral("--ellipse")) ? runEllipseProbe() : runProbe();
+    return args.contains(QStringLiteral("--ellipse")) ? runEllipseProbe(args.contains(QStringLiteral("--clock")))
+                                                      : runProbe();
 }

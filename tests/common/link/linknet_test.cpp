@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <QUdpSocket>
 #include "tests/support/datagramflood.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -40,6 +42,20 @@ const QString kLoopText = u"127.0.0.1"_s;
 
 using tamsel::test::settle;
 using tamsel::test::waitFor;
+
+// How often the event loop goes to sleep and wakes again in `ms`, with no
+// timer of the test's own ticking meanwhile.
+int wakeupsOver(int ms)
+{
+    int wakeups = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++wakeups; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(counting);
+    return wakeups;
+}
 
 // A big screen: element 0 listens, a request takes the highest closed
 // element or a new one and is greeted with "ljcg"; every read is recorded.
@@ -461,6 +477,10 @@ TEST(LinkNet, ListenerOutOfDescriptorsPausesInsteadOfSpinning)
     TcpLink accepted;
     QObject::connect(&listener, &TcpLink::connectionRequest, [&](int id) { accepted.accept(id); });
 
+    // The loop's wake-ups over half a second with nothing to do, the same
+    // run's floor for the wait below.
+    const int idle = wakeupsOver(500);
+
     // Every descriptor but one in use; the client's socket takes that one.
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -477,15 +497,13 @@ TEST(LinkNet, ListenerOutOfDescriptorsPausesInsteadOfSpinning)
     client.connectToHost(kLoop, listener.localPort());
 
     // While no descriptor is free the loop sleeps between tries instead of
-    // waking for the same refused connection again and again.
-    int wakeups = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] { ++wakeups; });
-    settle(500);
-    QObject::disconnect(counting);
+    // waking for the same refused connection again and again: a few tries
+    // more than the idle loop, where spinning would be thousands.
+    const int waiting = wakeupsOver(500);
+    std::printf("wake-ups in 500 ms: %d idle, %d with a connection waiting\n", idle, waiting);
     EXPECT_EQ(pauses, QList<bool>{true});
     EXPECT_TRUE(listener.acceptPaused());
-    EXPECT_LT(wakeups, 200);
+    EXPECT_LE(waiting, idle + 4 * (500 / TcpLink::kAcceptRetryMs + 2));
 
     for (int fd : held)
         ::close(fd);

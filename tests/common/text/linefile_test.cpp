@@ -1,5 +1,6 @@
 #include "common/text/linefile.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/nopermissionoverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,12 +44,16 @@ TEST(LineFile, AFailedWriteLeavesTheOldFileWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
     ASSERT_TRUE(writeGbkLines(path, {QStringLiteral("old")}));
-    // Make the directory read-only so the temporary file cannot be created.
+    // Make the directory read-only so the temporary file cannot be created,
+    // for root too.
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool wrote = writeGbkLines(path, {QStringLiteral("new")});
+    bool wrote = false;
+    {
+        const tamsel::test::NoPermissionOverride obeyPermissions;
+        wrote = writeGbkLines(path, {QStringLiteral("new")});
+    }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (wrote)
-        GTEST_SKIP() << "running with rights that ignore directory permissions";
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(*readGbkLines(path), QStringList{QStringLiteral("old")});
 }
 

@@ -413,14 +413,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ClockAt, ::testing::Values(
 // --- every text inside its cell, on the drawn picture ---------------------------
 
 // The box of the pixels one cell draws, found by drawing it alone.
-QRect drawnBox(const MonthLayout& layout, const DayCell& cell, const QFont& gridFont, QSize grid)
+QRect drawnBox(const MonthLayout& layout, const DayCell& cell, const QFont& gridFont, QSize grid, bool shadowed)
 {
     MonthLayout alone = layout;
     alone.cells = {cell};
     alone.cells.front().mark = CycleMark::None;
     for (PlacedText& name : alone.weekHeader)
         name.text.clear();
-    const QImage image = renderMonth(alone, gridFont, grid, QPixmap());
+    const QImage image = renderMonth(alone, gridFont, grid, QPixmap(), {}, shadowed);
     QRect box;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -438,11 +438,12 @@ QRect drawnBox(const MonthLayout& layout, const DayCell& cell, const QFont& grid
 struct FitCase {
     int fontSize;
     bool enlarged;
+    bool shadowed = false;
 };
 
 void PrintTo(const FitCase& c, std::ostream* out)
 {
-    *out << "size " << c.fontSize << (c.enlarged ? " enlarged" : " normal");
+    *out << "size " << c.fontSize << (c.enlarged ? " enlarged" : " normal") << (c.shadowed ? " shadowed" : "");
 }
 
 class EveryText : public CalendarWindow, public ::testing::WithParamInterface<FitCase> {};
@@ -453,8 +454,10 @@ class EveryText : public CalendarWindow, public ::testing::WithParamInterface<Fi
 TEST_P(EveryText, StaysInsideItsCellWithEveryNoteShown)
 {
     host.settings.calendarFontSize = float(GetParam().fontSize);
-    for (const QDate month : {QDate(2027, 8, 1), QDate(1992, 6, 1), QDate(2000, 2, 1), QDate(2020, 10, 1), QDate(2017, 7, 1),
-                             QDate(2017, 12, 1)}) {
+    host.settings.shadow = GetParam().shadowed ? 1 : 0;
+    const QDate months[] = {QDate(2027, 8, 1), QDate(1992, 6, 1), QDate(2000, 2, 1),
+                            QDate(2020, 10, 1), QDate(2017, 7, 1), QDate(2017, 12, 1)};
+    for (const QDate month : months) {
         fakes.clock.set(QDateTime(month, QTime(9, 0)));
         form.Form_Load();
         form.showAsFrontWindow();
@@ -472,7 +475,7 @@ TEST_P(EveryText, StaysInsideItsCellWithEveryNoteShown)
             EXPECT_EQ(cell.hiddenNotes, 0);
             EXPECT_EQ(cell.notes.size(), dayNotes(day).size());
             EXPECT_FALSE(cell.lunar.text.trimmed().isEmpty());
-            const QRect box = drawnBox(layout, cell, drawn, form.picMain->size());
+            const QRect box = drawnBox(layout, cell, drawn, form.picMain->size(), GetParam().shadowed);
             EXPECT_TRUE(cell.textRoom.contains(QRectF(box))) << "drawn " << box.x() << ',' << box.y() << ' '
                 << box.width() << 'x' << box.height() << " in " << cell.textRoom.x() << ',' << cell.textRoom.y()
                 << ' ' << cell.textRoom.width() << 'x' << cell.textRoom.height();
@@ -482,7 +485,26 @@ TEST_P(EveryText, StaysInsideItsCellWithEveryNoteShown)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryText, ::testing::Values(
     FitCase{12, false}, FitCase{12, true}, FitCase{9, false}, FitCase{13, false}, FitCase{20, false},
-    FitCase{39, false}, FitCase{39, true}));
+    FitCase{39, false}, FitCase{39, true}, FitCase{12, false, true}, FitCase{39, true, true}));
+
+// Black day texts on the dark picture behind the see-through grid read with
+// the desk's shadowed text style: each has a light copy beneath it.
+TEST_F(CalendarWindow, TheShadowedStyleGivesDayTextsALightShadow)
+{
+    const auto lightPixels = [this] {
+        int light = 0;
+        const QImage& grid = form.picMain->picture();
+        for (int y = int(form.gridTop()); y < grid.height(); ++y)
+            for (int x = 0; x < grid.width(); ++x)
+                light += grid.pixelColor(x, y).alpha() > 0 && grid.pixelColor(x, y).lightness() > 200;
+        return light;
+    };
+    load();
+    EXPECT_EQ(lightPixels(), 0);
+    host.settings.shadow = 1;
+    form.applyDeskSettings();
+    EXPECT_GT(lightPixels(), 500);
+}
 
 TEST_F(CalendarWindow, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
 {

@@ -56,7 +56,9 @@ void expectInsideAndApart(const DayCell& cell)
         inks.push_back(squareInk(note, cell.textSize));
     for (std::size_t i = 0; i < inks.size(); ++i) {
         // A note longer than its line is cut at the room's edge when drawn.
-        const QRectF drawn = i < 2 ? inks[i] : QRectF(inks[i].topLeft(), QPointF(std::min(inks[i].right(), cell.textRoom.right()), inks[i].bottom()));
+        QRectF drawn = inks[i];
+        if (i >= 2)
+            drawn.setRight(std::min(drawn.right(), cell.textRoom.right()));
         EXPECT_TRUE(cell.textRoom.contains(drawn)) << "text " << i << " of day " << cell.day;
         for (std::size_t j = i + 1; j < inks.size(); ++j)
             EXPECT_FALSE(drawn.intersects(inks[j])) << "texts " << i << " and " << j << " of day " << cell.day;

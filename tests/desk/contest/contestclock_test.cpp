@@ -275,6 +275,48 @@ TEST(ContestClock, ElapsedTimeComesFromTheCounterNotFromTimerEvents)
     }
 }
 
+// The window's tick wakes when the count next changes, however late the
+// previous wake was: each wake shows the exact count, the warning and the
+// time-up come on the hundredth they are due, and there is one wake per
+// hundredth at most.
+TEST(ContestClock, TheTickWakesOnEachHundredthOfTheCount)
+{
+    Window w;
+    w.type(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"));
+    w.clock.setWarningSound(true);
+    w.clock.setWarningLead(QStringLiteral("2"));
+    w.ok();
+    w.now = 1003;
+    w.pressStart();
+    const qint64 lateness[] = { 0, 1, 3, 0, 9, 2, 0 };
+    qint64 wake = w.now + ContestClock::kMsPerHundredth; // the first interval
+    int wakes = 0;
+    qint64 warnedAt = -1;
+    while (w.timer1) {
+        w.now = wake + lateness[wakes % 7];
+        ++wakes;
+        w.apply(w.clock.tick(w.now));
+        if (w.clock.pollerOn())
+            w.apply(w.clock.poll(QStringLiteral("/data/2.mp3")));
+        if (warnedAt < 0 && w.plays() == 1)
+            warnedAt = w.now;
+        if (!w.timer1)
+            break;
+        EXPECT_EQ(w.clock.value(), 500 - (w.now - 1003) / 10) << w.now;
+        const int next = w.clock.msToNextHundredth(w.now);
+        ASSERT_GE(next, 1);
+        ASSERT_LE(next, 10);
+        EXPECT_EQ((w.now + next - 1003) % 10, 0) << "lands on the next change";
+        wake = w.now + next;
+    }
+    EXPECT_EQ(w.label1, QStringLiteral("时间到！"));
+    EXPECT_LE(wakes, 500);
+    EXPECT_GE(w.now - 1003, 5000);
+    EXPECT_LT(w.now - 1003, 5000 + 10);
+    EXPECT_GE(warnedAt - 1003, 3000);
+    EXPECT_LT(warnedAt - 1003, 3000 + 10);
+}
+
 TEST(ContestClock, LateTimeUpStillRestoresEntriesAndStops)
 {
     // The timer did not fire for two seconds past zero.

@@ -2,14 +2,15 @@
 #include "desk/contest/contestresults.h"
 #include "desk/contest/contestsurface.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/nopermissionoverride.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSize>
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <unistd.h>
 
 using tamsel::test::fileBytes;
 
@@ -128,10 +129,12 @@ TEST_F(ResultsFolder, AGapBelowTheCounterIsNotReused)
 
 TEST_F(ResultsFolder, AnUnwritableFolderReportsTheFileAndTheReason)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const SaveOutcome out = saveResults(dir.path(), 0, { QStringLiteral("a") });
+    SaveOutcome out;
+    {
+        const tamsel::test::NoPermissionOverride obeyPermissions; // root too
+        out = saveResults(dir.path(), 0, { QStringLiteral("a") });
+    }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(out.saved);
     EXPECT_FALSE(out.error.isEmpty());
@@ -216,6 +219,35 @@ TEST(Announce, FitsUnderTheSpeakerLineThenStartsANewColumn)
     EXPECT_DOUBLE_EQ(a.lastColumnX, second);
 }
 
+// Whatever the screen and the speaker line's font, no row runs past the
+// bottom edge (a row cut in half is what the audience saw at 1920 x 1080).
+TEST(Announce, EveryRowIsWholeAboveTheBottom)
+{
+    struct Case {
+        double width, height, top, speaker, line;
+    };
+    const Case cases[] = {
+        { 1920, 1080, 1080.0 * 28 / 88, 60, 57.6 },
+        { 1366, 768, 768.0 * 28 / 88, 60, 57.6 },
+        { 3840, 2160, 2160.0 * 28 / 88, 60, 57.6 },
+        { 1920, 1080, 1060, 60, 57.6 }, // the speaker line moved down to the bottom
+        { 1366, 768, 240, 20, 120 }, // a large font on a short speaker line
+    };
+    QStringList list;
+    for (int i = 1; i <= 40; ++i)
+        list << QStringLiteral("%1号").arg(i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        SCOPED_TRACE(c.top);
+        const Announcement a = announce(list, AnnounceFrame { c.width, c.height, c.top, c.speaker, c.line });
+        ASSERT_EQ(a.lines.size(), 41u);
+        for (const AnnouncedLine& l : a.lines) {
+            EXPECT_GE(l.at.y(), 0) << l.text.toStdString();
+            EXPECT_LE(l.at.y() + c.line, c.height) << l.text.toStdString();
+        }
+    }
+}
+
 TEST(Announce, AnEmptyListPrintsOneEmptyLine)
 {
     const Announcement a = announce({}, AnnounceFrame { 800, 600, 100, 40, 20 });
@@ -261,6 +293,27 @@ TEST(VoteMark, EllipseIsHalfAsHighAsWideAndTheLabelSitsOverIt)
     EXPECT_EQ(m.label, QStringLiteral("12号 赞成"));
     EXPECT_EQ(voteLabel(3, true, false), QStringLiteral("3号 反对"));
     EXPECT_TRUE(voteLabel(3, false, false).isEmpty());
+}
+
+// However many judges the relay admits, every mark and its label lie whole
+// in the window; a grid that fits keeps its full size.
+TEST(VoteGrid, NinetyNineJudgesFitOnEveryScreen)
+{
+    const double labelWidth = 130; // "99号 反对" at the label's full size
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+        SCOPED_TRACE(screen.width());
+        VoteFrame f { double(screen.width()), double(screen.height()), screen.height() * 28.0 / 88, 60 };
+        EXPECT_DOUBLE_EQ(voteScale(3, f, labelWidth), 1.0) << "three judges fit at full size";
+        f.scale = voteScale(99, f, labelWidth);
+        EXPECT_GT(f.scale, 0.2);
+        for (qint64 judge = 1; judge <= 99; ++judge) {
+            const VoteMark m = placeVote(judge, QString(), f);
+            EXPECT_GE(m.centre.x() - m.radiusX, 0) << judge;
+            EXPECT_LE(m.centre.x() + m.radiusX, f.width) << judge;
+            EXPECT_LE(m.labelAt.x() + labelWidth * f.scale, f.width) << judge;
+            EXPECT_LE(m.centre.y() + m.radiusY, f.height) << judge;
+        }
+    }
 }
 
 struct RowsCase {

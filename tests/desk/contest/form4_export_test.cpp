@@ -4,7 +4,12 @@
 
 #include "common/link/contestlink.h"
 #include "common/text/gbk.h"
+// GCC 12 takes the fixture's scripted answers (an optional text) for
+// uninitialised when it inlines them into this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "tests/desk/contest/form4fixture.h"
+#pragma GCC diagnostic pop
 #include "tests/support/csvreader.h"
 #include "tests/support/filebytes.h"
 

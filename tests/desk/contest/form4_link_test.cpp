@@ -3,11 +3,21 @@
 #include "common/link/contestlink.h"
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
+#include "desk/contest/contestresults.h"
 #include "tests/desk/contest/form4fixture.h"
 #include "tests/support/eventwait.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPaintEvent>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 using namespace tamsel;
 using namespace tamsel::test;
@@ -31,6 +41,64 @@ struct Peer {
     {
         link.connectTo(kLoopback, ContestLink::kBigScreenPort);
         return waitFor([this] { return reads.contains(QStringLiteral("ljcg")); });
+    }
+};
+
+// An operator in front of the real message boxes: each box is answered a
+// while after it appears; how many were up at once is remembered.
+class BoxOperator : public QObject {
+public:
+    explicit BoxOperator(int answerAfterMs)
+        : m_answerAfterMs(answerAfterMs)
+    {
+        connect(&m_look, &QTimer::timeout, this, &BoxOperator::look);
+        m_look.start(10);
+    }
+    static QList<QMessageBox*> boxesUp()
+    {
+        QList<QMessageBox*> up;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                up << box;
+        return up;
+    }
+    int mostAtOnce = 0;
+    QStringList texts; // of every box seen, in order
+
+private:
+    void look()
+    {
+        const QList<QMessageBox*> up = boxesUp();
+        mostAtOnce = std::max(mostAtOnce, int(up.size()));
+        for (QMessageBox* box : up) {
+            auto seen = m_seen.find(box);
+            if (seen == m_seen.end()) {
+                m_seen[box].start();
+                texts << box->text();
+            } else if (seen->second.elapsed() >= m_answerAfterMs) {
+                m_seen.erase(seen);
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+    QTimer m_look;
+    int m_answerAfterMs;
+    std::map<QMessageBox*, QElapsedTimer> m_seen;
+};
+
+// Notes whether a part of the window was painted while a message box was up.
+class PaintUnderBox : public QObject {
+public:
+    QRect watched;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !watched.isEmpty()
+            && static_cast<QPaintEvent*>(event)->rect().intersects(watched) && !BoxOperator::boxesUp().isEmpty())
+            painted = true;
+        return false;
     }
 };
 
@@ -112,6 +180,42 @@ TEST_F(ContestLinkEnd, APortInUseIsReportedAsAnError)
     ASSERT_TRUE(squatter.listen(ContestLink::kBigScreenPort));
     press(Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(statusLines().last(), QStringLiteral("连接错误！"));
+}
+
+TEST_F(ContestLinkEnd, FiftyPeersAskingForMissingTotalsGetOneBoxAndAVoteIsStillPainted)
+{
+    form->setPrompts(nullptr); // the real boxes
+    BoxOperator operatorAtTheScreen(1000);
+    press(Qt::Key_K, Qt::ControlModifier);
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 50; ++i) {
+        peers.push_back(std::make_unique<Peer>());
+        ASSERT_TRUE(peers.back()->connect()) << i;
+    }
+    for (auto& peer : peers)
+        peer->link.send(ContestLink::loadScores());
+    ASSERT_TRUE(waitFor([] { return !BoxOperator::boxesUp().isEmpty(); }));
+
+    // While the box is up, a judge votes: the vote is read on its own and painted.
+    PaintUnderBox paints;
+    form->installEventFilter(&paints);
+    peers.front()->link.send(ContestLink::vote(true, QStringLiteral("1")));
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& item : form->surface().items())
+            if (item.kind == contest::SurfaceItem::Kind::Ellipse && paints.watched.isEmpty())
+                paints.watched = QRectF(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX,
+                    2 * item.radiusY)
+                                     .toAlignedRect();
+        return paints.painted;
+    }, 5000)) << "the vote was not painted while the box was up";
+    EXPECT_TRUE(statusLines().contains(QStringLiteral("1号 赞成")));
+
+    ASSERT_TRUE(waitFor([] { return BoxOperator::boxesUp().isEmpty(); }, 20000));
+    settle(200);
+    EXPECT_EQ(operatorAtTheScreen.mostAtOnce, 1);
+    ASSERT_FALSE(operatorAtTheScreen.texts.isEmpty());
+    EXPECT_EQ(operatorAtTheScreen.texts.front(), contest::kTotalsMissingMessage);
+    EXPECT_EQ(form->results(), contest::instructionLines()) << "no message was glued into a results line";
 }
 
 } // namespace

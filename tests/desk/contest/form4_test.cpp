@@ -100,6 +100,76 @@ TEST_P(ContestFullScreen, OkWithFullScreenTickedFillsTheScreenWithoutAFrame)
 INSTANTIATE_TEST_SUITE_P(Screens, ContestFullScreen,
     ::testing::Values(FullScreenCase { { 1366, 768 }, 150, 75 }, FullScreenCase { { 1920, 1080 }, 210, 105 }));
 
+// The announcement and a full vote grid on the screens the layout supports,
+// with the speaker line's font as small or large as Shift+Left/Right make it:
+// every row and every judge's mark is whole on the screen.
+struct WholeOnScreenCase {
+    QSize screen;
+    int fontSteps; // Shift+Right presses, or Shift+Left when negative
+};
+void PrintTo(const WholeOnScreenCase& c, std::ostream* os)
+{
+    *os << c.screen.width() << "x" << c.screen.height() << " font" << std::showpos << c.fontSteps;
+}
+class ContestWholeOnScreen : public ContestWindow, public ::testing::WithParamInterface<WholeOnScreenCase> {
+protected:
+    void SetUp() override
+    {
+        open(GetParam().screen);
+        form->Command3_Click();
+        form->Check5->setChecked(true);
+        form->Command4_Click();
+        form->Command8_Click();
+        const int steps = GetParam().fontSteps;
+        for (int i = 0; i < std::abs(steps); ++i)
+            press(steps > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+    }
+    static QRectF textRect(const SurfaceItem& item)
+    {
+        QFont font(QStringLiteral("宋体"));
+        font.setPointSizeF(item.fontSize);
+        const QFontMetricsF m(font);
+        return QRectF(item.at, QSizeF(m.horizontalAdvance(item.text), m.height()));
+    }
+};
+
+TEST_P(ContestWholeOnScreen, EveryAnnouncedRowIsWhole)
+{
+    form->List1->clear();
+    for (int i = 1; i <= 30; ++i)
+        form->List1->addItem(QStringLiteral("%1号 9%2分").arg(i).arg(i % 10));
+    press(Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(printedTexts().size(), 31);
+    for (const SurfaceItem& item : form->surface().items()) {
+        const QRectF r = textRect(item);
+        EXPECT_GE(r.top(), 0) << item.text.toStdString();
+        EXPECT_LE(r.bottom(), form->height()) << item.text.toStdString();
+    }
+}
+
+TEST_P(ContestWholeOnScreen, NinetyNineJudgesMarksAreAllOnScreen)
+{
+    for (int j = 1; j <= 99; ++j)
+        form->handleMessage(ContestLink::dispatchBigScreen(ContestLink::vote(j % 3 != 0, QString::number(j))));
+    const QRectF window(QPointF(0, 0), QSizeF(form->size()));
+    int marks = 0;
+    for (const SurfaceItem& item : form->surface().items()) {
+        if (item.kind == SurfaceItem::Kind::Ellipse) {
+            ++marks;
+            const QRectF r(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX, 2 * item.radiusY);
+            EXPECT_TRUE(window.contains(r)) << item.at.x() << "," << item.at.y();
+        } else {
+            EXPECT_TRUE(window.contains(textRect(item))) << item.text.toStdString();
+        }
+    }
+    EXPECT_EQ(marks, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ContestWholeOnScreen,
+    ::testing::Values(WholeOnScreenCase { { 1366, 768 }, 0 }, WholeOnScreenCase { { 1920, 1080 }, 0 },
+        WholeOnScreenCase { { 3840, 2160 }, 0 }, WholeOnScreenCase { { 1920, 1080 }, 20 },
+        WholeOnScreenCase { { 1366, 768 }, -20 }));
+
 // ----- hot keys ------------------------------------------------------------------------
 
 TEST_F(ContestWindow, F8WhileOkIsVisibleDoesNotOpenThePanelAgain)
@@ -252,6 +322,48 @@ TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
 
     press(Qt::Key_F4);
     EXPECT_EQ(form->results(), QStringList { QStringLiteral("1#人名:00:00:00:00") });
+}
+
+// What was recorded is kept in Data until it is saved or cleared, and
+// offered back when the window opens again.
+TEST_F(ContestWindow, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
+{
+    const QString data = path(QStringLiteral("Data"));
+    const QString recovery = QDir(data).filePath(contest::kRecoveryFileName);
+    press(Qt::Key_F4);
+    EXPECT_EQ(fileBytes(recovery), contest::recoveryFileBytes(form->results()));
+    const QStringList recorded = form->results();
+
+    struct Reopen {
+        bool yes;
+        QStringList list;
+        bool kept;
+    };
+    for (const Reopen& r : { Reopen { true, recorded, true }, Reopen { false, contest::instructionLines(), false } }) {
+        SCOPED_TRACE(r.yes);
+        prompts.yes = r.yes;
+        prompts.questions.clear();
+        open(QSize(1366, 768));
+        ASSERT_TRUE(waitFor([&] { return !prompts.questions.isEmpty(); }));
+        EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|恢复上次未保存的成绩？") });
+        EXPECT_EQ(form->results(), r.list);
+        EXPECT_EQ(QFile::exists(recovery), r.kept);
+    }
+    prompts.questions.clear();
+    open(QSize(1366, 768));
+    settle(50);
+    EXPECT_TRUE(prompts.questions.isEmpty()) << "nothing to offer";
+
+    // A save, and the relay's clearing of the list, each leave nothing to recover.
+    prompts.yes = true;
+    press(Qt::Key_F4);
+    ASSERT_TRUE(QFile::exists(recovery));
+    form->List1_Click();
+    EXPECT_FALSE(QFile::exists(recovery));
+    press(Qt::Key_F4);
+    ASSERT_TRUE(QFile::exists(recovery));
+    form->handleMessage(ContestLink::dispatchBigScreen(ContestLink::listStart()));
+    EXPECT_FALSE(QFile::exists(recovery));
 }
 
 TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)

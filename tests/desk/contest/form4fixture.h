@@ -26,6 +26,7 @@ namespace tamsel::test {
 
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
+    void notify(QWidget*, const QString& text) override { notices << text; }
     bool askYesNo(QWidget*, const QString& text, const QString& title) override
     {
         questions << title + u'|' + text;
@@ -36,11 +37,13 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         prompts << prompt;
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> a = answers.front();
+        // Taken by swapping: gcc sees a copied optional as maybe uninitialised.
+        std::optional<QString> a;
+        a.swap(answers.front());
         answers.pop_front();
         return a;
     }
-    QStringList messages, questions, prompts;
+    QStringList messages, notices, questions, prompts;
     std::deque<std::optional<QString>> answers;
     bool yes = true;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,8 +25,11 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(appDir));
         // The program keeps its files beside a writable executable, so it
-        // gets a copy in a fresh folder.
+        // gets a copy in a fresh folder, with the sound module a portable
+        // copy carries beside it.
         ASSERT_TRUE(QFile::copy(QStringLiteral(TAMSELDESK_BINARY), program()));
+        const QString module = QStringLiteral(TAMSELDESK_MUSIC_MODULE);
+        ASSERT_TRUE(QFile::copy(module, QDir(appDir).filePath(QFileInfo(module).fileName())));
     }
 
     QString program() const { return appDir + QStringLiteral("/tamseldesk"); }

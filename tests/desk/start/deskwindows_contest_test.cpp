@@ -12,11 +12,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -94,11 +100,54 @@ TEST_F(DeskContest, TextStyleButtonTakesTheWidgetsLargeNumber)
 {
     windows->openContest();
     contest::Form4* form = windows->contestWindow();
-    form->Command5_Click();
+    // The widget's number in a face and colour the contest labels do not
+    // have yet, so that only taking them over makes them equal.
+    QString family;
+    for (const QString& f : QFontDatabase::families())
+        if (QFontInfo(QFont(f)).family() != QFontInfo(form->Label1->font()).family())
+            family = f;
+    ASSERT_FALSE(family.isEmpty()) << "only one font family is installed";
+    windows->form1().face().setFontFace(family);
+    windows->form1().face().setTextColour(QColor(12, 200, 34));
     const QLabel* number = windows->form1().face()[WidgetFace::Label1_0];
+    ASSERT_NE(form->Label1->font().family(), number->font().family());
+    ASSERT_NE(form->Label1->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
+
+    form->Command5_Click();
     for (QLabel* label : { form->Label1, form->Label2, form->Label3, form->Label4 }) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
         EXPECT_EQ(label->font().family(), number->font().family());
+    }
+}
+
+// 倒计时关机: ticked, the count-down's zero powers the machine off, at once
+// and once however long the window stays up; unticked, never.
+TEST_F(DeskContest, PowerOffAtTheCountDownsEndOnlyWhenTicked)
+{
+    for (const bool ticked : { false, true }) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        fakes.powerOff.calls.clear();
+        windows->openContest();
+        contest::Form4* form = windows->contestWindow();
+        fakes.clock.setTick(1000);
+        form->Command3->click(); // the time boxes
+        form->Text1->setText(QStringLiteral("0"));
+        form->Text2->setText(QStringLiteral("0"));
+        form->Text3->setText(QStringLiteral("2"));
+        if (form->Check4->isChecked() != ticked)
+            form->Check4->click();
+        form->Command4->click();
+        form->Command1->click();
+        ASSERT_TRUE(form->Timer1->isActive());
+        EXPECT_TRUE(fakes.powerOff.calls.empty()) << "not before the end";
+        fakes.clock.setTick(3200);
+        ASSERT_TRUE(test::waitFor([&] { return form->Label1->text() == QStringLiteral("时间到！"); }, 5000));
+        // Whatever still turns after the end does not power off again.
+        fakes.clock.setTick(9000);
+        test::settle(200);
+        EXPECT_EQ(fakes.powerOff.calls, ticked ? std::vector<int> { 0 } : std::vector<int> {});
+        windows->closeContest();
+        settleDeletes();
     }
 }
 

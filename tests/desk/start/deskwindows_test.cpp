@@ -1,9 +1,12 @@
+#include "common/platform/instancebeacon.h"
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
 #include "desk/calendar/calendarparts.h"
 #include "desk/calendar/frmmain.h"
+#include "desk/cycle/cycledata.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/form6.h"
+#include "desk/cycle/passworddigest.h"
 #include "desk/start/deskwindows.h"
 #include "desk/start/form1.h"
 #include "desk/start/homepage.h"
@@ -21,7 +24,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -30,12 +36,18 @@ namespace {
 
 class RecordingPrompts final : public CyclePrompts {
 public:
+    // Answers with the next of `answers`; cancels when none is left.
     std::optional<QString> askPassword(QWidget*, const QString& prompt) override
     {
         asked << prompt;
-        return std::nullopt;
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     void showMessage(QWidget*, const QString& text) override { messages << text; }
+    std::deque<std::optional<QString>> answers;
     QStringList asked;
     QStringList messages;
 };
@@ -155,12 +167,47 @@ TEST_F(DeskWindowsTest, PointerMovePutsTheIconBackUntilTheTrayConfirmsIt)
     EXPECT_EQ(fakes.tray.addCalls, adds);
 }
 
-TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
+TEST_F(DeskWindowsTest, ALaterStartsKnockBringsTheHiddenViewForward)
 {
     auto windows = started();
-    EXPECT_FALSE(windows->form6Exists());
+    const QString name = QStringLiteral("tamseldesk-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    platform::InstanceBeacon beacon(name);
+    ASSERT_TRUE(beacon.listen());
+    windows->answerKnocks(beacon);
+    windows->openContest(); // the contest window hides the widget
+    ASSERT_FALSE(windows->form1().isVisible());
+    EXPECT_TRUE(platform::InstanceBeacon(name).knock());
+    EXPECT_TRUE(test::waitFor([&] { return windows->form1().isVisible(); }, 5000));
+}
+
+TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
+{
+    {
+        auto windows = started();
+        EXPECT_FALSE(windows->form6Exists());
+        windows->menuCommand(MenuCycle);
+        EXPECT_TRUE(windows->form6Exists());
+        EXPECT_TRUE(windows->form6().isVisible());
+        EXPECT_TRUE(prompts.asked.isEmpty()) << "no password, no question";
+        windows->form6().hide();
+    }
+
+    // With a password the box asks first: cancelled or wrong, the window
+    // stays hidden; the right answer opens it.
+    CycleData data = loadCycleData(store);
+    data.password = password::makeDigest(QStringLiteral("秘密"), 10);
+    ASSERT_TRUE(saveCycleData(store, data));
+    auto windows = started();
+    prompts.answers = {std::nullopt, QStringLiteral("秘"), QStringLiteral("秘密")};
+    const QString question = QStringLiteral("请输入密码：");
     windows->menuCommand(MenuCycle);
-    EXPECT_TRUE(windows->form6Exists());
+    EXPECT_EQ(prompts.asked, QStringList{question});
+    EXPECT_FALSE(windows->form6().isVisible());
+    windows->menuCommand(MenuCycle);
+    EXPECT_FALSE(windows->form6().isVisible());
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("密码错误!如忘记密码,输入“purge”清空原始数据！")});
+    windows->menuCommand(MenuCycle);
+    EXPECT_EQ(prompts.asked, (QStringList{question, question, question}));
     EXPECT_TRUE(windows->form6().isVisible());
     windows->form6().hide();
 }

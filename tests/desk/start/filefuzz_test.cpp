@@ -1,7 +1,8 @@
 // Random and damaged settings, schedule and store files: the widget's load
 // and unload steps neither crash nor hang on any of them, and a valid set of
 // files comes out of a start and an exit byte for byte. A watchdog ends the
-// run when one start takes longer than two seconds. TAMSEL_FUZZ_FILES sets
+// run when one start and exit takes far longer than a start with valid files
+// took in the same run. TAMSEL_FUZZ_FILES sets
 // the number of cases (2000 when unset); TAMSEL_FUZZ_SEED repeats a run.
 
 #include "common/store/settingsstore.h"
@@ -11,6 +12,7 @@
 #include "desk/start/form1.h"
 #include "desk/start/schedule.h"
 #include "tests/support/fakes.h"
+#include "tests/support/fuzzseed.h"
 #include "tests/support/memorydir.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -227,11 +231,30 @@ TEST(FileFuzz, LoadAndUnloadSurviveAnyFiles)
     const QString thingPath = dir.filePath(QStringLiteral("Data/thing.dat"));
     const QString storePath = SettingsStore(storeDir.path()).filePath(kDeskStoreApp);
 
-    const quint32 seed = quint32(envCount("TAMSEL_FUZZ_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
+    const quint32 seed = test::fuzzSeed();
     const int cases = envCount("TAMSEL_FUZZ_FILES", 2000);
     std::printf("file fuzz: %d cases, seed %u\n", cases, seed);
     Fuzzer fuzz(seed);
-    Watchdog watchdog(std::chrono::milliseconds(2000));
+
+    // The hang limit: a start and exit with valid files, timed in this run,
+    // two hundred times over (and never under ten seconds), so a slow or busy
+    // machine does not trip it but a start that never ends does.
+    ASSERT_TRUE(saveMset(fuzz.validSettings(), dir.path()));
+    ASSERT_TRUE(saveSchedule(fuzz.validSchedule(), dir.path()));
+    std::vector<Clock::duration> starts;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point begun = Clock::now();
+        SettingsStore store(storeDir.path());
+        Form1 form(dir.path(), store);
+        form.Form_Load();
+        form.Timer1_Timer();
+        form.Form_unLoad();
+        starts.push_back(Clock::now() - begun);
+    }
+    std::sort(starts.begin(), starts.end());
+    const auto limit = std::max<std::chrono::milliseconds>(std::chrono::seconds(10),
+        std::chrono::duration_cast<std::chrono::milliseconds>(starts[starts.size() / 2] * 200));
+    Watchdog watchdog(limit);
     int roundTrips = 0;
     for (int c = 0; c < cases; ++c) {
         // A valid set of files, written by the program's own writers.

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 using namespace tamsel::desk;
 
 TEST(Skins, BuiltInBitmapsHaveTheirSizes)
@@ -18,19 +21,67 @@ TEST(Skins, BuiltInBitmapsHaveTheirSizes)
     EXPECT_NE(QColor(skin.pixel(0, 90)), QColor(Qt::white));
 }
 
-TEST(FramePieces, NormalAndSettingsModes)
+namespace {
+
+struct FrameCase {
+    int width, height;
+    bool settingsMode;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os)
 {
-    const auto normal = framePieces({491, 349, false, false});
-    ASSERT_EQ(normal.size(), 7u);
-    EXPECT_EQ(normal[1].destination, QRect(5, 0, 491, 6));
-    EXPECT_EQ(normal[2].destination, QRect(3, 1, -16, 348));
-    EXPECT_EQ(normal[6].destination, QRect(487, 345, 4, 6));
-    const auto settings = framePieces({491, 349, true, false});
-    ASSERT_EQ(settings.size(), 8u);
-    EXPECT_EQ(settings[1].destination, QRect(4, 0, 484, 26));
-    EXPECT_EQ(settings[7].destination, QRect(487, 0, 4, 6));
-    EXPECT_EQ(settings[7].source, QRect(10, 0, 6, 68));
+    *os << c.width << "x" << c.height << (c.settingsMode ? " settings" : " normal");
 }
+
+QImage rendered(const FrameCase& c)
+{
+    QImage window(c.width, c.height, QImage::Format_ARGB32);
+    window.fill(Qt::transparent);
+    QPainter p(&window);
+    formpaint1(p, {c.width, c.height, c.settingsMode, false}, builtInFrameSkin(), builtInButtonStrip());
+    return window;
+}
+
+// The first unpainted pixel along a line, as text; empty when all are painted.
+std::string gapAlong(const QImage& image, QPoint from, QPoint step, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QPoint at = from + step * i;
+        if (qAlpha(image.pixel(at)) == 0)
+            return "gap at " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    }
+    return {};
+}
+
+class Frame : public ::testing::TestWithParam<FrameCase> {};
+
+} // namespace
+
+// In either mode the skin closes around the widget: the outermost row
+// and column on every side are painted without a gap between the corners, the title bar fills
+// its 26 rows in settings mode, and the middle stays free.
+TEST_P(Frame, ClosesAroundTheWindowWithoutGaps)
+{
+    const FrameCase& c = GetParam();
+    const QImage window = rendered(c);
+    const int w = c.width;
+    const int h = c.height;
+    // The window's rounded region cuts the corners off; the sides between
+    // them show whole.
+    const int corner = 6;
+    EXPECT_EQ(gapAlong(window, {corner, h - 1}, {1, 0}, w - 2 * corner), "") << "bottom row";
+    EXPECT_EQ(gapAlong(window, {corner, 0}, {1, 0}, w - 2 * corner), "") << "top row";
+    EXPECT_EQ(gapAlong(window, {0, corner}, {0, 1}, h - 2 * corner), "") << "left column";
+    EXPECT_EQ(gapAlong(window, {w - 1, corner}, {0, 1}, h - 2 * corner), "") << "right column";
+    if (c.settingsMode) {
+        for (int y = 0; y < 26; ++y)
+            EXPECT_EQ(gapAlong(window, {4, y}, {1, 0}, w - 8), "") << "title bar row " << y;
+    }
+    EXPECT_EQ(qAlpha(window.pixel(w / 2, c.settingsMode ? 40 : h / 2)), 0) << "the middle";
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndModes, Frame,
+    ::testing::Values(FrameCase{491, 349, false}, FrameCase{491, 349, true}));
 
 TEST(Formpaint, NormalModeLeavesTheMiddleSeeThrough)
 {

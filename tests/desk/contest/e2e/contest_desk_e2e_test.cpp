@@ -50,6 +50,12 @@ public:
         }
     }
     bool ready() { return readLine(20000) == QStringLiteral("ready"); }
+    // Ends the program as a crash or a power cut would: no handler runs.
+    void killHard()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
 
     // Sends a command; the lines before its "ok" come back in `lines`.
     QString run(const QString& command, QStringList* lines = nullptr)
@@ -222,6 +228,39 @@ TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) {
         return s.list == QStringList { QStringLiteral("第一名 张三 95"), QStringLiteral("第二名 李四 90") };
     }));
+}
+
+// The contest window dies between two records; opened again it offers back
+// what was recorded.
+TEST_F(WholeContest, ARecordedTimeSurvivesAKill)
+{
+    const QString recovery = QDir(folder.path()).filePath(QStringLiteral("Data/未保存成绩.txt"));
+    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
+    ASSERT_TRUE(desk->ready());
+    ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
+    const QStringList firstRun = screen().list;
+    ASSERT_EQ(firstRun.size(), 6);
+    desk->killHard();
+
+    QFile kept(recovery);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(),
+        tamsel::text::toGbk(QStringLiteral("6\r\n") + firstRun.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    kept.close();
+
+    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
+    ASSERT_TRUE(desk->ready());
+    ASSERT_EQ(desk->run(QStringLiteral("answer yes")), QStringLiteral("ok"));
+    ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.list == firstRun; }));
+    ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
+    const QStringList secondRun = screen().list;
+    ASSERT_EQ(secondRun.size(), 7);
+    EXPECT_TRUE(secondRun.last().startsWith(QStringLiteral("7#")));
+    desk->killHard();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("7\r\n"));
 }
 
 } // namespace

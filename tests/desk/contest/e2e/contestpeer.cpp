@@ -49,8 +49,14 @@ struct LoggedPrompts final : contest::ContestPrompts {
     {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    void notify(QWidget* parent, const QString& text) override { showMessage(parent, text); }
+    bool askYesNo(QWidget*, const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "question: %s\n", text.toUtf8().constData());
+        return yes;
+    }
     std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
+    bool yes = false;
 };
 
 // Escapes line breaks and tabs so a text travels in one answer line.
@@ -76,6 +82,11 @@ public:
     }
     void run(const QString& command, const QString& argument)
     {
+        if (command == u"answer") {
+            prompts.yes = argument == u"yes";
+            answer(QStringLiteral("ok"));
+            return;
+        }
         if (command == u"open") {
             windows.start();
             windows.openContest();
@@ -112,6 +123,9 @@ public:
                                                                          : QStringLiteral("text\t"))
                     + QStringLiteral("%1\t%2\t%3\t").arg(item.at.x()).arg(item.at.y()).arg(item.rgb, 6, 16, QChar(u'0'))
                     + oneLine(item.text));
+            answer(QStringLiteral("ok"));
+        } else if (command == u"record") {
+            form.hotKey(contest::HotKey::Record);
             answer(QStringLiteral("ok"));
         } else if (command == u"shot") {
             answer(form.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));

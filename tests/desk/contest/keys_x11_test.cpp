@@ -1,0 +1,91 @@
+// Hot keys typed through the X server into the real contest window (run on a
+// virtual display by run_on_xvfb.sh), after the settings panel was used and
+// closed: they act on the window and never type into a hidden control.
+
+#include "common/link/contestlink.h"
+#include "desk/contest/contestresults.h"
+#include "tests/desk/contest/form4fixture.h"
+#include "tests/support/eventwait.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace tamsel;
+using namespace tamsel::test;
+using link::ContestLink;
+
+namespace {
+
+bool xdotool(const QStringList& args)
+{
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"), args);
+    return xdo.waitForStarted(5000) && waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
+        && xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+// Keys as xdotool names them, typed into whatever window has the X focus.
+bool typeKeys(const QStringList& keys)
+{
+    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + keys);
+}
+
+class ContestKeysOnX : public ContestWindow {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        open(QSize(1366, 768));
+        ASSERT_TRUE(xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(form->winId()) }));
+        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+    }
+};
+
+TEST_F(ContestKeysOnX, AfterThePanelClosesKeysActOnTheWindowAndTheRelaysNameIsRecorded)
+{
+    // The operator types a name into the names box and closes the panel.
+    form->Command3_Click();
+    form->Combo1->setFocus();
+    ASSERT_TRUE(waitFor([&] { return form->Combo1->lineEdit()->hasFocus(); }));
+    form->Combo1->lineEdit()->clear();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Z"), QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("n"),
+        QStringLiteral("g"), QStringLiteral("Return") }));
+    ASSERT_TRUE(waitFor([&] { return form->Label4->text() == QStringLiteral("Zhang"); }));
+    form->Command4_Click();
+    form->Command8->click();
+    ASSERT_FALSE(form->Picture1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form.get()) << "the window, not a control of the hidden panel";
+
+    // The relay names the next speaker; the operator works the hot keys.
+    form->handleMessage(ContestLink::dispatchBigScreen(ContestLink::speakerName(QStringLiteral("李四"))));
+    const int before = int(form->results().size());
+    ASSERT_TRUE(typeKeys({ QStringLiteral("alt+m"), QStringLiteral("alt+n"), QStringLiteral("alt+d"),
+        QStringLiteral("F4"), QStringLiteral("Return") }));
+    ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 2; }));
+    settle(100);
+
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("李四"));
+    EXPECT_TRUE(form->Label4->isVisible()) << "Alt+N returned from the announcement";
+    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Zhang")) << "no letter reached the names box";
+    EXPECT_FALSE(form->Combo1->view()->isVisible()) << "F4 did not drop the names list open";
+    const QStringList results = form->results();
+    EXPECT_TRUE(results[before].startsWith(QStringLiteral("%1#李四:").arg(before + 1))) << results[before].toStdString();
+    EXPECT_TRUE(results[before + 1].startsWith(QStringLiteral("%1#李四:").arg(before + 2)))
+        << results[before + 1].toStdString();
+    EXPECT_EQ(prompts.messages, QStringList { contest::kTotalsMissingMessage }) << "Alt+D acted once";
+
+    // Picking a name in the box again makes it the speaker.
+    form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("Zhang")));
+    emit form->Combo1->activated(form->Combo1->currentIndex());
+    ASSERT_TRUE(typeKeys({ QStringLiteral("F4") }));
+    ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 3; }));
+    EXPECT_TRUE(form->results().last().contains(QStringLiteral("#Zhang:")));
+}
+
+} // namespace
