@@ -3,7 +3,9 @@
 #include "desk/cycle/cycledata.h"
 #include "desk/settings/desksettings.h"
 
+#include <QDate>
 #include <QImage>
+#include <QMap>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -22,6 +24,9 @@ public:
     virtual void calendarFontChosen(const QString& name, float size) = 0;
     // The schedule reminder line (empty when nothing is due).
     virtual QString reminderText() const = 0;
+    // The schedule's things on each day from first to last that carries an
+    // entry (Gregorian or lunar), for the cell marks and the heading.
+    virtual QMap<QDate, QStringList> scheduleThings(QDate first, QDate last) const = 0;
     // The cycle reminder's record, for the cell marks.
     virtual CycleData cycleForMarks() = 0;
     // The companion window's picture.

@@ -22,8 +22,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace tamsel::desk {
 namespace {
@@ -47,6 +50,26 @@ ClickLabel* toolbarLabel(QWidget* parent, const QString& text, const QRect& twip
     label->setAlignment(Qt::AlignCenter);
     label->setFont(namedFont(QStringLiteral("黑体"), 14.25, bold));
     return label;
+}
+
+// A day that carries a schedule entry gets a small corner in its cell's top
+// right, where no text is placed, so its notes stay readable.
+void markScheduleDays(QImage& grid, const MonthLayout& layout, const QMap<QDate, QStringList>& things, QDate first)
+{
+    if (things.isEmpty())
+        return;
+    QPainter p(&grid);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 128, 0));
+    for (const DayCell& cell : layout.cells) {
+        if (!things.contains(first.addDays(cell.day - 1)))
+            continue;
+        const QRectF r = cell.textRoom.isEmpty() ? cell.rect : cell.textRoom;
+        const double side = std::clamp(std::min(r.width(), r.height()) / 5, 4.0, 10.0);
+        const QPointF corner = r.topRight();
+        p.drawPolygon(QPolygonF{corner, corner - QPointF(side, 0), corner + QPointF(0, side)});
+    }
 }
 
 } // namespace
@@ -332,9 +355,17 @@ void frmMain::ReDrawCalendar()
     r.smallLineHeight = metrics.smallLineHeight;
     r.ink = m_ink.function();
     m_layout = layoutMonth(r);
-    picMain->setPicture(
-        renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed));
+    QImage grid
+        = renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed);
+    const QDate first(m_shown.year, m_shown.month, 1);
+    const QMap<QDate, QStringList> things = m_host.scheduleThings(first, first.addDays(first.daysInMonth() - 1));
+    markScheduleDays(grid, m_layout, things, first);
+    picMain->setPicture(grid);
     m_headingText = headingText(m_shown.year, m_shown.month, m_shown.day);
+    // The selected day's schedule follows its date.
+    const QStringList selected = things.value(QDate(m_shown.year, m_shown.month, m_shown.day));
+    if (!selected.isEmpty())
+        m_headingText += QStringLiteral("  日程：") + selected.join(u'、');
 }
 
 const QPixmap& frmMain::windowPicture()

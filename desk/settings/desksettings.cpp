@@ -50,6 +50,8 @@ const StoreEntry kCalendarMode{u"form1.Check1(1)", u"form1.check1(1)", u"Value"}
 const StoreEntry kOpacity{u"form1.Combo1", u"form1.Combo1", u"text"};
 const StoreEntry kTimedShutdown{u"form1.Checkddg1", u"form1.Checkddg1", u"Value"};
 const StoreEntry kShutdownTime{u"form1.Text2(1)", u"form1.text2(1)", u"text"};
+const StoreEntry kEventYearly{u"form1.CheckYearly", u"form1.checkyearly", u"Value"};
+const StoreEntry kEventLunar{u"form1.CheckYearlyLunar", u"form1.checkyearlylunar", u"Value"};
 
 QString readEntry(const SettingsStore& store, const StoreEntry& e)
 {
@@ -152,6 +154,8 @@ void readStoreEntries(DeskSettings& s, const SettingsStore& store)
     applySwitch(s.timedShutdown, readEntry(store, kTimedShutdown));
     const QString time = readEntry(store, kShutdownTime);
     s.shutdownTime = time.isEmpty() ? QStringLiteral("00:00:00") : time;
+    applySwitch(s.eventYearly, readEntry(store, kEventYearly));
+    applySwitch(s.eventLunar, readEntry(store, kEventLunar));
 }
 
 bool writeStoreEntries(const DeskSettings& s, SettingsStore& store)
@@ -164,6 +168,8 @@ bool writeStoreEntries(const DeskSettings& s, SettingsStore& store)
     ok &= writeEntry(store, kShutdownTime, s.shutdownTime);
     ok &= writeEntry(store, kOpacity, s.opacity);
     ok &= writeEntry(store, kCalendarMode, QString::number(s.calendarMode));
+    ok &= writeEntry(store, kEventYearly, QString::number(s.eventYearly));
+    ok &= writeEntry(store, kEventLunar, QString::number(s.eventLunar));
     return ok;
 }
 

@@ -45,6 +45,10 @@ struct DeskSettings {
     QString opacity = QStringLiteral("70");
     int timedShutdown = 0;
     QString shutdownTime = QStringLiteral("00:00:00");
+    // Also in the store, beside the seven (Mset.txt keeps its fourteen lines):
+    // the countdown runs to the event every year (每年), by the lunar date (农历).
+    int eventYearly = 0;
+    int eventLunar = 0;
 };
 
 inline constexpr int kMsetLineCount = 14;
@@ -64,7 +68,8 @@ bool loadMset(DeskSettings& settings, const QString& programDir);
 bool saveMset(const DeskSettings& settings, const QString& programDir);
 
 // The seven store entries: read order and write order differ, and two
-// sections are written with capitals and read in lower case.
+// sections are written with capitals and read in lower case. The yearly
+// countdown's two entries follow them.
 void readStoreEntries(DeskSettings& settings, const SettingsStore& store);
 bool writeStoreEntries(const DeskSettings& settings, SettingsStore& store);
 

@@ -36,6 +36,8 @@ struct DeskHooks {
     std::function<void(const QPoint&)> contextMenuRequested;
     // A left click on the widget that did not drag it.
     std::function<void()> clicked;
+    // The reminder line was built anew (at load and when the day changed).
+    std::function<void()> reminderChanged;
     // Back from settings mode: the front window (the widget, or the calendar
     // in calendar mode) goes to the top.
     std::function<void()> raiseFrontWindow;

@@ -11,6 +11,7 @@
 #include "desk/start/form1.h"
 #include "desk/media/mediaresource.h"
 #include "desk/start/homepage.h"
+#include "desk/start/schedule.h"
 #include "desk/widget/bringforward.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/form2.h"
@@ -79,6 +80,11 @@ DeskHooks DeskWindows::makeHooks()
     hooks.setFirstMenuCaption = [this](const QString& caption) { menuItem(MenuViewSwitch)->setText(caption); };
     hooks.startCycleTimerIfDue = [this] { startCycleRollForwardIfDue(); };
     hooks.closeContest = [this] { closeContest(); };
+    // A new day: the calendar's reminder line and today mark follow.
+    hooks.reminderChanged = [this] {
+        if (m_calendar && m_calendar->isVisible())
+            m_calendar->ReDrawCalendar();
+    };
     hooks.pointerMoved = [this] { onWidgetPointerMove(); };
     hooks.contextMenuRequested = [this](const QPoint& where) { contextMenuRequested(where); };
     hooks.clicked = [this] {
@@ -433,6 +439,14 @@ void DeskWindows::calendarFontChosen(const QString& name, float size)
 QString DeskWindows::reminderText() const
 {
     return m_form1->reminderText();
+}
+
+QMap<QDate, QStringList> DeskWindows::scheduleThings(QDate first, QDate last) const
+{
+    QMap<QDate, QStringList> things;
+    for (const Occurrence& due : occurrencesBetween(m_form1->schedule(), first, last))
+        things[due.date].append(due.thing);
+    return things;
 }
 
 CycleData DeskWindows::cycleForMarks()

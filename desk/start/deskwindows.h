@@ -125,6 +125,7 @@ private:
     const DeskSettings& deskSettings() const override;
     void calendarFontChosen(const QString& name, float size) override;
     QString reminderText() const override;
+    QMap<QDate, QStringList> scheduleThings(QDate first, QDate last) const override;
     CycleData cycleForMarks() override;
     QPixmap backgroundPicture() const override;
     QImage frameSkin() const override;

@@ -13,6 +13,7 @@
 #include "desk/start/schedulepanel.h"
 #include "desk/start/settingsactions.h"
 #include "desk/start/traycommands.h"
+#include "desk/start/yearlycountdown.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/formpaint.h"
 #include "desk/widget/frontground.h"
@@ -128,9 +129,12 @@ void Form1::Form_Load()
     applyOwnPicture();
 
     m_schedule = loadSchedule(m_programDir);
+    if (!std::exchange(m_badRowsReported, true))
+        for (const QString& note : badLunarRows(m_schedule))
+            std::fprintf(stderr, "tamseldesk: %s\n", qPrintable(note));
     if (m_picture2)
         m_picture2->refresh();
-    m_face->setText(Face::Label52, buildReminder(m_schedule, platform::services().clock->now().date()));
+    rebuildReminder(platform::services().clock->now().date());
 
     applyAgeLayout();
     applyTextColour();
@@ -164,7 +168,6 @@ void Form1::Form_Load()
             m_hooks.setFirstMenuCaption(kCaptionCalendar);
         m_form2->show();
         show();
-        m_timer1.start();
         placeTopRight(*this);
         f2whdx();
         raise();
@@ -196,7 +199,11 @@ void Form1::Form_Load()
     if (opacity.setsAlpha)
         m_form2->setAlpha(opacity.alpha);
 
-    m_timer1.start();
+    // The tick draws the widget: it runs while the widget is shown (see
+    // showEvent); what is due meanwhile wakes the due timer.
+    if (isVisible() && !m_timer1.isActive())
+        m_timer1.start();
+    m_dueTimer.start();
     if (m_hooks.startCycleTimerIfDue)
         m_hooks.startCycleTimerIfDue();
     applyRoundedShape(*m_form2);
@@ -247,8 +254,51 @@ bool Form1::Form_unLoad()
     }
     platform::services().tray->remove();
     m_timer1.stop();
+    m_dueTimer.stop();
     m_loaded = false;
     return ok;
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded && !m_timer1.isActive()) {
+        m_timer1.start();
+        Timer1_Timer();
+    }
+}
+
+void Form1::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer1.stop();
+    // The settings may have moved the shutdown while the tick watched it.
+    if (m_loaded)
+        m_dueTimer.start();
+}
+
+void Form1::rebuildReminder(QDate today)
+{
+    m_reminderDay = today;
+    m_face->setText(Face::Label52, buildReminder(m_schedule, today));
+    if (m_hooks.reminderChanged)
+        m_hooks.reminderChanged();
+}
+
+QDateTime Form1::nextDueMoment(const QDateTime& now) const
+{
+    const QDateTime midnight = nextMidnight(now);
+    const QDateTime shutdown = nextShutdownMoment(now, m_settings.timedShutdown == 1, m_settings.shutdownTime);
+    return shutdown.isValid() && shutdown < midnight ? shutdown : midnight;
+}
+
+void Form1::dueMomentReached(const QDateTime& now)
+{
+    // Compared, not counted: a wake from sleep or a changed clock may skip
+    // any number of midnights.
+    if (now.date() != m_reminderDay)
+        rebuildReminder(now.date());
+    checkTimedShutdown(now);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -509,8 +559,9 @@ void Form1::Timer1_Timer()
     const QDateTime now = platform::services().clock->now();
     const auto eventDate = text::parseShortDate((*m_face)[Face::Label2_0]->text());
     if (eventDate) {
-        const CountdownText t = ComputeCountdown(now.date(), now.time(), *eventDate, m_settings.ageMode == 1,
-                                                 (*m_face)[Face::Label6_0]->text());
+        const CountedEvent event{*eventDate, m_settings.ageMode == 1, m_settings.eventYearly == 1,
+                                m_settings.eventLunar == 1};
+        const CountdownText t = ComputeEventCountdown(now.date(), now.time(), event, (*m_face)[Face::Label6_0]->text());
         m_face->setText(Face::Label5, t.prefix);
         m_face->setText(Face::Label1_0, t.number);
         if (t.unit)
@@ -546,6 +597,11 @@ void Form1::Timer1_Timer()
     else if (m_settings.shadow == 0 && unitShadowVisible)
         m_face->pingmian();
 
+    checkTimedShutdown(now);
+}
+
+void Form1::checkTimedShutdown(const QDateTime& now)
+{
     if (m_shutdownTrigger.fire(m_settings.timedShutdown == 1, m_settings.shutdownTime, now)) {
         show();
         m_face->setText(Face::Label16, kShutdownNotice);

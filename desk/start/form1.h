@@ -3,6 +3,7 @@
 #include "desk/start/backgroundpicture.h"
 #include "desk/start/countdown.h"
 #include "desk/start/deskhooks.h"
+#include "desk/start/duemoments.h"
 #include "desk/settings/desksettings.h"
 #include "desk/start/schedule.h"
 #include "desk/widget/pointerregions.h"
@@ -47,8 +48,13 @@ public:
     // Writes Mset.txt, the store entries and the schedule files and removes
     // the tray icon. Returns whether everything was saved.
     bool Form_unLoad();
-    // The 100 ms tick.
+    // The 100 ms tick; it runs only while the widget is shown.
     void Timer1_Timer();
+    // What is due whether the widget is shown or not: a new day's reminder
+    // and the timed shutdown.
+    void dueMomentReached(const QDateTime& now);
+    // Builds the reminder for that day (the load does it, and every new day).
+    void rebuildReminder(QDate today);
 
     DeskSettings& settings() { return m_settings; }
     Schedule& schedule() { return m_schedule; }
@@ -71,6 +77,7 @@ public:
     bool isLoaded() const { return m_loaded; }
     int loadCount() const { return m_loadCount; }
     QTimer& timer1() { return m_timer1; }
+    DueTimer& dueTimer() { return m_dueTimer; }
 
     // The settings panel's actions: three applied on their zones, the
     // others at once.
@@ -97,6 +104,8 @@ public:
     static const QString kTrayTip;
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -132,6 +141,8 @@ private:
     void setCaptionRows(CaptionRows rows);
     void closeToNormalMode();
     void showMessage(const QString& text);
+    void checkTimedShutdown(const QDateTime& now);
+    QDateTime nextDueMoment(const QDateTime& now) const;
     bool clickedOn(WidgetFace::Id label, QPointF at) const;
 
     QString m_programDir;
@@ -149,6 +160,10 @@ private:
     QPixmap m_ownPicture; // the widget's own background, when it has one
     QPoint m_pressedAt;
     QTimer m_timer1;
+    DueTimer m_dueTimer{[this](const QDateTime& now) { return nextDueMoment(now); },
+                        [this](const QDateTime& now) { dueMomentReached(now); }};
+    QDate m_reminderDay; // the day the reminder was built for
+    bool m_badRowsReported = false;
     QString m_caption;
     ShutdownTrigger m_shutdownTrigger;
     bool m_loaded = false;

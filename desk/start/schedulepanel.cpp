@@ -2,6 +2,8 @@
 
 #include "desk/widget/panelbuttons.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -48,15 +50,81 @@ SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsM
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(list, &QListWidget::currentRowChanged, this, &SchedulePanel::selectRow);
     }
+
+    CheckLunar = new QCheckBox(QStringLiteral("农历"), this);
+    CheckLunar->setGeometry(twipsRect(2640, 1080, 1200, 360));
+    CheckLunar->setFont(panelFont(12, true));
+    ComboLunarMonth = new QComboBox(this);
+    ComboLunarMonth->setGeometry(twipsRect(300, 600, 1140, 360));
+    ComboLunarDay = new QComboBox(this);
+    ComboLunarDay->setGeometry(twipsRect(1500, 600, 900, 360));
+    for (int day = 1; day <= 30; ++day)
+        ComboLunarDay->addItem(lunarDayName({1, day, false}).mid(2), day);
+    connect(CheckLunar, &QCheckBox::toggled, this, &SchedulePanel::showLunarChoice);
+    showLunarChoice(false);
     refresh();
+}
+
+void SchedulePanel::showLunarChoice(bool lunar)
+{
+    DTPicker51->setVisible(!lunar);
+    ComboLunarMonth->setVisible(lunar);
+    ComboLunarDay->setVisible(lunar);
+    if (!lunar)
+        return;
+    // The boxes start at the lunar date of the picked day.
+    fillLunarMonths();
+    if (const auto date = lunarMonthDayOf(DTPicker51->date())) {
+        ComboLunarMonth->setCurrentIndex(std::max(0, ComboLunarMonth->findData(lunarRowText({date->month, 1, date->leap}))));
+        ComboLunarDay->setCurrentIndex(date->day - 1);
+    }
+}
+
+void SchedulePanel::fillLunarMonths()
+{
+    ComboLunarMonth->clear();
+    const int leap = lunarLeapMonth(lunarYearOf(DTPicker51->date()));
+    for (int month = 1; month <= 12; ++month) {
+        for (const bool isLeap : {false, true}) {
+            if (isLeap && month != leap)
+                continue;
+            const LunarMonthDay first{month, 1, isLeap};
+            // The name without its day: "八月", "闰四月".
+            ComboLunarMonth->addItem(lunarDayName(first).chopped(2), lunarRowText(first));
+        }
+    }
+}
+
+LunarMonthDay SchedulePanel::pickedLunarDate() const
+{
+    const auto month = parseLunarRow(ComboLunarMonth->currentData().toString());
+    LunarMonthDay date = month.value_or(LunarMonthDay{1, 1, false});
+    date.day = ComboLunarDay->currentIndex() + 1;
+    return date;
 }
 
 void SchedulePanel::refresh()
 {
+    // Gregorian rows first, then the lunar ones read out in Chinese; the
+    // shorter list of a pair is padded so that rows stay side by side.
+    const auto padded = [](QStringList rows, qsizetype size) {
+        while (rows.size() < size)
+            rows.append(QString());
+        return rows;
+    };
+    const int solar = m_schedule.solarRows();
+    const int lunar = m_schedule.rowCount() - solar;
+    QStringList lunarNames;
+    for (const QString& row : m_schedule.lunarDates) {
+        const auto date = parseLunarRow(row);
+        lunarNames.append(date ? lunarDayName(*date) : row);
+    }
+    const QStringList dates = padded(m_schedule.dates, solar) + padded(lunarNames, lunar);
+    const QStringList things = padded(m_schedule.things, solar) + padded(m_schedule.lunarThings, lunar);
     for (QListWidget* list : {List1, List2}) {
         const QSignalBlocker block(list);
         list->clear();
-        list->addItems(list == List1 ? m_schedule.dates : m_schedule.things);
+        list->addItems(list == List1 ? dates : things);
         list->setCurrentRow(m_schedule.selected);
     }
 }
@@ -73,7 +141,10 @@ void SchedulePanel::selectRow(int row)
 
 void SchedulePanel::addEntry()
 {
-    m_schedule.add(DTPicker51->date(), Text51->text());
+    if (CheckLunar->isChecked())
+        m_schedule.addLunar(pickedLunarDate(), Text51->text());
+    else
+        m_schedule.add(DTPicker51->date(), Text51->text());
     refresh();
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,14 @@ public:
     QLineEdit* Text51 = nullptr;
     QListWidget* List1 = nullptr;
     QListWidget* List2 = nullptr;
+    // 农历: the entry is a yearly lunar date, picked as month (闰 where the
+    // picker's lunar year has its leap month) and day.
+    QCheckBox* CheckLunar = nullptr;
+    QComboBox* ComboLunarMonth = nullptr;
+    QComboBox* ComboLunarDay = nullptr;
+
+    // The lunar month and day the two boxes show.
+    LunarMonthDay pickedLunarDate() const;
 
     // Press zones in twips of the panel.
     static bool inAddZone(QPoint twips);
@@ -42,6 +52,8 @@ protected:
 
 private:
     void selectRow(int row);
+    void showLunarChoice(bool lunar);
+    void fillLunarMonths();
 
     Schedule& m_schedule;
     std::function<bool()> m_settingsMode;

@@ -63,6 +63,8 @@ SettingsPanel::SettingsPanel(DeskSettings& settings, std::function<bool()> setti
     Text2_0->setObjectName(QStringLiteral("Text2(0)"));
     Checkjy2 = option(u"静音", "Checkjy2", this);
     Check1_0 = option(u"年龄", "Check1(0)", this);
+    CheckYearly = option(u"每年", "CheckYearly", this);
+    CheckLunar = option(u"农历", "CheckLunar", this);
     Checkkj2 = option(u"开机启动", "Checkkj2", this);
     Checkbk1 = option(u"自定边框", "Checkbk1", this);
     Checkhs2 = option(u"背景还原", "Checkhs2", this);
@@ -122,7 +124,9 @@ void SettingsPanel::placeControls()
     Check21->setGeometry(362, 50, 56, 22);
     Check3->setGeometry(422, 50, 58, 22);
     Combo2->setGeometry(244, 78, 236, 24);
-    DTPicker1->setGeometry(244, 238, 236, 22);
+    DTPicker1->setGeometry(244, 238, 136, 22);
+    CheckYearly->setGeometry(384, 238, 48, 22);
+    CheckLunar->setGeometry(432, 238, 48, 22);
     Text2_0->setGeometry(244, 264, 236, 22);
     Checkjy2->setGeometry(244, 292, 56, 20);
     Check1_0->setGeometry(304, 292, 56, 20);
@@ -135,6 +139,8 @@ void SettingsPanel::connectControls()
     };
     bindSwitch(Checkjy2, &DeskSettings::mute);
     bindSwitch(Check1_0, &DeskSettings::ageMode);
+    bindSwitch(CheckYearly, &DeskSettings::eventYearly);
+    bindSwitch(CheckLunar, &DeskSettings::eventLunar);
     bindSwitch(Checkkj2, &DeskSettings::startWithSystem);
     bindSwitch(Checkbk1, &DeskSettings::customBorder);
     bindSwitch(Checkhs2, &DeskSettings::restoreBackground);
@@ -172,6 +178,8 @@ void SettingsPanel::showSettings(const QString& defaultPictureFolder)
     }
     showSwitch(Checkjy2, s.mute);
     showSwitch(Check1_0, s.ageMode);
+    showSwitch(CheckYearly, s.eventYearly);
+    showSwitch(CheckLunar, s.eventLunar);
     showSwitch(Checkkj2, s.startWithSystem);
     showSwitch(Checkbk1, s.customBorder);
     showSwitch(Checkhs2, s.restoreBackground);

@@ -44,6 +44,8 @@ public:
     QLineEdit* Text2_0 = nullptr;   // eventName
     QCheckBox* Checkjy2 = nullptr;  // mute
     QCheckBox* Check1_0 = nullptr;  // ageMode
+    QCheckBox* CheckYearly = nullptr; // eventYearly: 每年, beside the event date
+    QCheckBox* CheckLunar = nullptr;  // eventLunar: 农历
     QCheckBox* Checkkj2 = nullptr;  // startWithSystem
     QCheckBox* Checkbk1 = nullptr;  // customBorder
     QCheckBox* Checkhs2 = nullptr;  // restoreBackground

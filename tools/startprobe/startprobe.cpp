@@ -1,4 +1,4 @@
-// tamselstartprobe [--runs N] [--settle S] [--variants floor,desk,calendar,song]
+// tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--variants floor,desk,calendar,song]
 //                  [--desk PATH] [--floor PATH]
 //
 // Starts the bare Qt window of bench/floor and tamseldesk alternately under a
@@ -7,7 +7,7 @@
 //   - spawn to first frame: from starting the process to the X server's
 //     first damage report on one of its windows,
 //   - resident memory S seconds after the start (anonymous and file-backed),
-//   - processor use from 1 s to S s after the start (the idle tick),
+//   - processor use from F s (1 unless given) to S s after the start (the idle tick),
 // with tamseldesk's figures as ratios of the floor's from the same run.
 // tamseldesk runs from a copy in a scratch program directory with a scratch
 // home: muted, in calendar view (calendarMode 1) and with its song playing
@@ -44,7 +44,6 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr std::int64_t kNsPerMs = 1000000;
 constexpr std::int64_t kFrameTimeoutNs = 15000 * kNsPerMs;
-constexpr std::int64_t kCpuFromNs = 1000 * kNsPerMs;
 
 struct Variant {
     const char* key;
@@ -70,6 +69,7 @@ struct Sample {
 struct Options {
     int runs = 10;
     int settleSeconds = 5;
+    int idleFromSeconds = 1;
     std::vector<const Variant*> variants;
     std::string desk = TAMSEL_DESK_PATH;
     std::string floor = TAMSEL_FLOOR_PATH;
@@ -87,6 +87,8 @@ std::optional<Options> parse(int argc, char** argv)
             o.runs = std::max(1, std::atoi(value));
         else if (name == "--settle")
             o.settleSeconds = std::max(2, std::atoi(value));
+        else if (name == "--idle-from")
+            o.idleFromSeconds = std::max(1, std::atoi(value));
         else if (name == "--variants")
             chosen = QString::fromLocal8Bit(value).split(QLatin1Char(','));
         else if (name == "--desk")
@@ -96,7 +98,7 @@ std::optional<Options> parse(int argc, char** argv)
         else
             return std::nullopt;
     }
-    if (argc % 2 == 0)
+    if (argc % 2 == 0 || o.idleFromSeconds >= o.settleSeconds)
         return std::nullopt;
     for (const Variant& v : kVariants)
         if (v.floor || chosen.contains(QString::fromLatin1(v.key)))
@@ -186,14 +188,15 @@ Sample measure(const Variant& v, const Options& o, const Scratch& scratch, Damag
         return sample;
     if (const auto drawn = watch.waitForFirstDamage(start + kFrameTimeoutNs))
         sample.frameMs = double(*drawn - start) / double(kNsPerMs);
-    sleepUntil(start + kCpuFromNs);
+    const std::int64_t idleFrom = std::int64_t(o.idleFromSeconds) * 1000 * kNsPerMs;
+    sleepUntil(start + idleFrom);
     const auto cpuFrom = cpuTimeNs(program.pid());
     const std::int64_t settled = start + std::int64_t(o.settleSeconds) * 1000 * kNsPerMs;
     sleepUntil(settled);
     const auto cpuTo = cpuTimeNs(program.pid());
     sample.resident = residentOf(program.pid());
     if (cpuFrom && cpuTo)
-        sample.cpuPercent = 100.0 * double(*cpuTo - *cpuFrom) / double(settled - start - kCpuFromNs);
+        sample.cpuPercent = 100.0 * double(*cpuTo - *cpuFrom) / double(settled - start - idleFrom);
     return sample;
 }
 
@@ -280,7 +283,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: tamselstartprobe [--runs N] [--settle S] [--variants floor,desk,calendar,song] "
+        std::fprintf(stderr, "usage: tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--variants floor,desk,calendar,song] "
                              "[--desk PATH] [--floor PATH]\n");
         return 2;
     }

@@ -18,6 +18,14 @@ public:
         ++fontChoices;
     }
     QString reminderText() const override { return reminder; }
+    QMap<QDate, QStringList> scheduleThings(QDate first, QDate last) const override
+    {
+        QMap<QDate, QStringList> within;
+        for (auto it = schedule.begin(); it != schedule.end(); ++it)
+            if (it.key() >= first && it.key() <= last)
+                within.insert(it.key(), it.value());
+        return within;
+    }
     CycleData cycleForMarks() override { return cycle; }
     QPixmap backgroundPicture() const override { return picture; }
     QImage frameSkin() const override { return desk::builtInFrameSkin(); }
@@ -30,6 +38,7 @@ public:
 
     desk::DeskSettings settings;
     QString reminder;
+    QMap<QDate, QStringList> schedule;
     CycleData cycle;
     QPixmap picture;
     int fontChoices = 0;

@@ -132,6 +132,29 @@ TEST_F(CalendarWindow, ClickOnACellSelectsItsDay)
     EXPECT_TRUE(form.monthLayout().cells.at(19).bold);
 }
 
+// Days with a schedule entry carry a corner mark beside their notes, and the
+// heading names the selected day's entries.
+TEST_F(CalendarWindow, ScheduleDaysAreMarkedAndTheHeadingNamesThem)
+{
+    host.schedule.insert(QDate(2017, 4, 14), {text(u"妈妈生日"), text(u"中秋")});
+    host.schedule.insert(QDate(2017, 4, 4), {text(u"扫墓")}); // 清明: its notes stay
+    load();
+    const QImage& grid = form.picMain->picture();
+    const auto corner = [&](int day) {
+        const DayCell& cell = form.monthLayout().cells.at(std::size_t(day - 1));
+        const QRectF r = cell.textRoom.isEmpty() ? cell.rect : cell.textRoom;
+        return grid.pixelColor((r.topRight() + QPointF(-1.5, 1.5)).toPoint());
+    };
+    EXPECT_EQ(corner(14), QColor(255, 128, 0));
+    EXPECT_EQ(corner(4), QColor(255, 128, 0));
+    EXPECT_NE(corner(13), QColor(255, 128, 0));
+    EXPECT_FALSE(form.monthLayout().cells.at(3).notes.empty());
+    EXPECT_EQ(form.monthLayout().cells.at(3).hiddenNotes, 0);
+    EXPECT_EQ(form.heading(), text(u"2017年4月12日 星期三  丁酉(鸡) 三月十六"));
+    QTest::mouseClick(form.picMain, Qt::LeftButton, {}, cellCentre(14));
+    EXPECT_EQ(form.heading(), text(u"2017年4月14日 星期五  丁酉(鸡) 三月十八  日程：妈妈生日、中秋"));
+}
+
 // Without a window manager the window follows the pointer itself.
 TEST_F(CalendarWindow, DragStartedOnACellMovesTheWindow)
 {

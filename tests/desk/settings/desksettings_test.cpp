@@ -159,6 +159,28 @@ TEST(StoreEntries, WrittenWithCapitalsAndReadInLowerCase)
     EXPECT_EQ(back.restoreBackground, 1);
 }
 
+TEST(StoreEntries, YearlyCountdownChoicesRoundTripOutsideMset)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.path());
+    DeskSettings s;
+    s.eventYearly = 1;
+    s.eventLunar = 1;
+    ASSERT_TRUE(writeStoreEntries(s, store));
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    EXPECT_EQ(msetLines(s), msetLines(DeskSettings())); // Mset.txt does not carry them
+    DeskSettings back;
+    readStoreEntries(back, SettingsStore(dir.path()));
+    EXPECT_EQ(back.eventYearly, 1);
+    EXPECT_EQ(back.eventLunar, 1);
+    // Only 0 and 1 are choices.
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.CheckYearly"), QStringLiteral("Value"), QStringLiteral("2"));
+    DeskSettings other;
+    readStoreEntries(other, store);
+    EXPECT_EQ(other.eventYearly, 0);
+    EXPECT_EQ(other.eventLunar, 1);
+}
+
 TEST(StoreEntries, EmptyShutdownTimeComesBackAsMidnight)
 {
     QTemporaryDir dir;

@@ -180,3 +180,56 @@ TEST_P(DeskSound, SoundLibrariesOnlyWhenTheSongPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P(MutedOrNot, DeskSound, ::testing::Values(SoundCase{1, false}, SoundCase{0, true}));
+
+// The command line prints from the program folder's schedule without a
+// display, and leaves a running instance alone.
+TEST_F(DeskProgram, UpcomingAndRemindersNeedNoDisplayAndNoWindow)
+{
+    QDir(appDir).mkpath(QStringLiteral("Data"));
+    const auto write = [&](const char* name, const QStringList& lines) {
+        return tamsel::text::writeGbkLines(QDir(appDir).filePath(QString::fromLatin1(name)), lines);
+    };
+    ASSERT_TRUE(write("Data/date.dat", {QStringLiteral("1"), QStringLiteral("1999/6/5")}));
+    ASSERT_TRUE(write("Data/thing.dat", {QStringLiteral("1"), QStringLiteral("公历B")}));
+    ASSERT_TRUE(write("Data/lunardate.dat", {QStringLiteral("2"), QStringLiteral("闰4/15"), QStringLiteral("13/1")}));
+    ASSERT_TRUE(write("Data/lunarthing.dat", {QStringLiteral("2"), QStringLiteral("农历L"), QStringLiteral("坏行")}));
+
+    QProcess running;
+    start(running);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(appDir).filePath(QStringLiteral("Data/2.mp3"))); }));
+
+    const auto run = [&](const QStringList& args, QByteArray& out, QByteArray& err) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A window would need this display, which is not there.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
+        p.setProcessEnvironment(env);
+        p.start(program(), args);
+        EXPECT_TRUE(p.waitForFinished(10000));
+        out = p.readAllStandardOutput();
+        err = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QByteArray out, err;
+    EXPECT_EQ(run({QStringLiteral("--upcoming"), QStringLiteral("2"), QStringLiteral("2020-06-05")}, out, err), 0);
+    EXPECT_EQ(out, QStringLiteral("2020-06-05\t公历B\n2020-06-06\t农历L\n").toUtf8());
+    EXPECT_TRUE(err.contains("13/1")) << err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--reminders"), QStringLiteral("2020-06-05")}, out, err), 0);
+    EXPECT_EQ(out, QStringLiteral("明天是农历L~今天是公历B~记得吗？\n").toUtf8());
+    EXPECT_FALSE(err.contains(QStringLiteral("程序已打开！").toUtf8()));
+    EXPECT_EQ(run({QStringLiteral("--upcoming"), QStringLiteral("soon")}, out, err), 2);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+
+    // The running instance was not brought forward or ended; it still saves
+    // the bad row as it found it.
+    EXPECT_EQ(running.state(), QProcess::Running);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(10000));
+    EXPECT_TRUE(bytes("Data/lunardate.dat").contains("13/1"));
+}

@@ -350,7 +350,8 @@ TEST_F(DeskWindowsTest, CalendarModeAtStartShowsTheCalendarOverItsCompanion)
     ASSERT_NE(calendar, nullptr);
     EXPECT_TRUE(calendar->isVisible());
     EXPECT_FALSE(windows->form1().isVisible());
-    EXPECT_TRUE(windows->form1().timer1().isActive()); // the widget's tick still runs
+    EXPECT_FALSE(windows->form1().timer1().isActive()); // the hidden widget does not tick
+    EXPECT_TRUE(windows->form1().dueTimer().isActive());
     Form2& companion = windows->form1().companion();
     EXPECT_TRUE(companion.isVisible());
     EXPECT_EQ(companion.geometry(), calendar->geometry());

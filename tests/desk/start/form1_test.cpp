@@ -229,7 +229,7 @@ TEST_F(Form1Test, AWritableFolderIsNotMentioned)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
+TEST_F(Form1Test, CalendarModeHidesTheWidgetAndSleepsUntilSomethingIsDue)
 {
     store.setValue(kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("1"));
     bool calendarShown = false;
@@ -242,7 +242,82 @@ TEST_F(Form1Test, CalendarModeHidesTheWidgetButKeepsTicking)
     EXPECT_TRUE(calendarShown);
     EXPECT_EQ(firstCaption, QStringLiteral("计时器"));
     EXPECT_FALSE(form.isVisible());
+    // Nothing to draw: no tick, only the timer to the next due moment.
+    EXPECT_FALSE(form.timer1().isActive());
+    EXPECT_TRUE(form.dueTimer().isActive());
+    EXPECT_EQ(form.dueTimer().intervalMs(), DueTimer::kLongestSleepMs);
+    // Shown again (the tray's settings command), it ticks.
+    form.show();
     EXPECT_TRUE(form.timer1().isActive());
+    form.hide();
+    EXPECT_FALSE(form.timer1().isActive());
+}
+
+// In calendar mode the widget is hidden and does not tick: the new day's
+// reminder and the timed shutdown come from the due timer alone.
+class Form1DueTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        store.setValue(kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("1"));
+        QDir(dir.path()).mkpath(QStringLiteral("Data"));
+        ASSERT_TRUE(text::writeGbkLines(path("Data/date.dat"), {QStringLiteral("1"), QStringLiteral("2010/4/13")}));
+        ASSERT_TRUE(text::writeGbkLines(path("Data/thing.dat"), {QStringLiteral("1"), QStringLiteral("B")}));
+        // 2017-04-14 is 三月十八.
+        ASSERT_TRUE(text::writeGbkLines(path("Data/lunardate.dat"), {QStringLiteral("1"), QStringLiteral("3/18")}));
+        ASSERT_TRUE(text::writeGbkLines(path("Data/lunarthing.dat"), {QStringLiteral("1"), QStringLiteral("L")}));
+        hooks.reminderChanged = [this] { ++rebuilds; };
+    }
+    DeskHooks hooks;
+    int rebuilds = 0;
+};
+
+TEST_F(Form1DueTest, MidnightBuildsTheNewDaysReminder)
+{
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(23, 59, 59, 850)));
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    ASSERT_FALSE(form.isVisible());
+    ASSERT_FALSE(form.timer1().isActive());
+    EXPECT_EQ(form.reminderText(), QStringLiteral("明天是B~记得吗？"));
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_LE(form.dueTimer().intervalMs(), 150);
+    fakes.clock.advanceMs(200);
+    ASSERT_TRUE(test::waitFor([&] { return rebuilds == 2; }, 5000));
+    EXPECT_EQ(form.reminderText(), QStringLiteral("明天是L~今天是B~记得吗？"));
+    // Asleep until the next midnight, looking again at least once a minute.
+    EXPECT_EQ(form.dueTimer().intervalMs(), DueTimer::kLongestSleepMs);
+}
+
+TEST_F(Form1DueTest, AWakeAfterDaysAsleepBuildsThatDaysReminder)
+{
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(22, 0)));
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    EXPECT_EQ(form.reminderText(), QStringLiteral("明天是B~记得吗？"));
+    // The machine slept over two midnights; the first wake sees the date.
+    fakes.clock.set(QDateTime(QDate(2017, 4, 14), QTime(7, 30)));
+    form.dueMomentReached(fakes.clock.now());
+    EXPECT_EQ(form.reminderText(), QStringLiteral("今天是L~记得吗？"));
+    EXPECT_EQ(rebuilds, 2);
+    form.dueMomentReached(fakes.clock.now()); // same day: nothing to rebuild
+    EXPECT_EQ(rebuilds, 2);
+}
+
+TEST_F(Form1DueTest, TimedShutdownFiresWhileTheWidgetIsHidden)
+{
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Checkddg1"), QStringLiteral("Value"), QStringLiteral("1"));
+    store.setValue(kDeskStoreApp, QStringLiteral("form1.Text2(1)"), QStringLiteral("text"), QStringLiteral("13:05:10"));
+    fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9, 880)));
+    Form1 form(dir.path(), store, hooks);
+    form.Form_Load();
+    ASSERT_FALSE(form.timer1().isActive());
+    EXPECT_LE(form.dueTimer().intervalMs(), 120);
+    fakes.clock.advanceMs(150);
+    ASSERT_TRUE(test::waitFor([&] { return !fakes.powerOff.calls.empty(); }, 5000));
+    EXPECT_EQ(fakes.powerOff.calls, std::vector<int>{30});
+    EXPECT_TRUE(form.isVisible()); // the red notice is shown
+    EXPECT_EQ(text(form, Face::Label16), QStringLiteral("请注意：时间到，30s后关机！"));
 }
 
 TEST_F(Form1Test, KeyColourTextLeavesOnlyTheShadows)

@@ -1,5 +1,7 @@
 #include "desk/start/schedulepanel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,4 +84,49 @@ TEST(SchedulePanel, ZoneEdges)
     EXPECT_FALSE(SchedulePanel::inAddZone({2320, 1200}));
     EXPECT_TRUE(SchedulePanel::inRemoveZone({5419, 1081}));
     EXPECT_FALSE(SchedulePanel::inRemoveZone({5420, 1081}));
+}
+
+TEST(SchedulePanel, LunarChoiceAddsALunarEntryShownInChinese)
+{
+    Schedule schedule = fourEntries();
+    SchedulePanel panel(schedule, [] { return true; });
+    panel.show();
+    EXPECT_FALSE(panel.ComboLunarMonth->isVisible());
+    // 2020-06-06 is 闰四月十五: the boxes start there, and 2020 offers 闰四月.
+    panel.DTPicker51->setDate(QDate(2020, 6, 6));
+    panel.CheckLunar->setChecked(true);
+    EXPECT_FALSE(panel.DTPicker51->isVisible());
+    EXPECT_TRUE(panel.ComboLunarMonth->isVisible());
+    ASSERT_EQ(panel.ComboLunarMonth->count(), 13);
+    EXPECT_EQ(panel.ComboLunarMonth->itemText(3), QStringLiteral("四月"));
+    EXPECT_EQ(panel.ComboLunarMonth->itemText(4), QStringLiteral("闰四月"));
+    EXPECT_EQ(panel.ComboLunarMonth->currentText(), QStringLiteral("闰四月"));
+    EXPECT_EQ(panel.ComboLunarDay->currentText(), QStringLiteral("十五"));
+    panel.Text51->setText(QStringLiteral("生日"));
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
+    // Then 八月三十 by hand.
+    panel.ComboLunarMonth->setCurrentIndex(8);
+    panel.ComboLunarDay->setCurrentIndex(29);
+    panel.Text51->clear();
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
+    EXPECT_EQ(schedule.dates.size(), 4);
+    EXPECT_EQ(schedule.lunarDates, (QStringList{QStringLiteral("闰4/15"), QStringLiteral("8/30")}));
+    EXPECT_EQ(schedule.lunarThings, (QStringList{QStringLiteral("生日"), QStringLiteral("（空白）")}));
+    ASSERT_EQ(panel.List1->count(), 6);
+    EXPECT_EQ(panel.List1->item(4)->text(), QStringLiteral("闰四月十五"));
+    EXPECT_EQ(panel.List1->item(5)->text(), QStringLiteral("八月三十"));
+    EXPECT_EQ(panel.List2->item(4)->text(), QStringLiteral("生日"));
+
+    // A lunar row is removed from the lunar lists only.
+    clickRow(panel.List1, 4);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, kRemove);
+    EXPECT_EQ(schedule.lunarDates, QStringList{QStringLiteral("8/30")});
+    EXPECT_EQ(schedule.dates.size(), 4);
+    EXPECT_EQ(panel.List2->count(), 5);
+
+    // A year without a leap month offers the twelve months.
+    panel.CheckLunar->setChecked(false);
+    panel.DTPicker51->setDate(QDate(2021, 6, 6));
+    panel.CheckLunar->setChecked(true);
+    EXPECT_EQ(panel.ComboLunarMonth->count(), 12);
 }
