@@ -1,10 +1,5 @@
-#include "common/platform/chineseui.h"
-#include "common/platform/commandline.h"
-#include "common/platform/displayplatform.h"
-#include "common/platform/qtimpl.h"
+#include "common/platform/formprogram.h"
 #include "hub/serverform.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -13,15 +8,5 @@ int main(int argc, char** argv)
                        "The speech contest's relay between the judges and the big screen: it passes on\n"
                        "votes, messages, contestant names and scores."),
         {}};
-    if (const auto exitCode = tamsel::platform::answerInformationRequest(usage, argc, argv))
-        return *exitCode;
-    tamsel::platform::preferXWaylandOnWayland();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tamselhub"));
-    tamsel::platform::installCjkFontSubstitutions();
-    tamsel::platform::installChineseUi(app);
-    tamsel::hub::ServerForm form;
-    form.Form_Load();
-    form.show();
-    return QApplication::exec();
+    return tamsel::platform::runFormProgram<tamsel::hub::ServerForm>(usage, argc, argv);
 }

@@ -1,10 +1,5 @@
-#include "common/platform/chineseui.h"
-#include "common/platform/commandline.h"
-#include "common/platform/displayplatform.h"
-#include "common/platform/qtimpl.h"
+#include "common/platform/formprogram.h"
 #include "judge/judgeform.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -13,15 +8,5 @@ int main(int argc, char** argv)
                        "The judge's client: finds the contest relay on the local network, sends agree\n"
                        "and oppose votes and messages."),
         {}};
-    if (const auto exitCode = tamsel::platform::answerInformationRequest(usage, argc, argv))
-        return *exitCode;
-    tamsel::platform::preferXWaylandOnWayland();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tamseljudge"));
-    tamsel::platform::installCjkFontSubstitutions();
-    tamsel::platform::installChineseUi(app);
-    tamsel::judge::JudgeForm form;
-    form.Form_Load();
-    form.show();
-    return QApplication::exec();
+    return tamsel::platform::runFormProgram<tamsel::judge::JudgeForm>(usage, argc, argv);
 }
