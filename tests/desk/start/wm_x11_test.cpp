@@ -181,8 +181,8 @@ TEST_F(DeskUnderWm, NoBlackBoxWithOrWithoutCompositor)
 
 TEST_F(DeskUnderWm, FollowsACompositorThatStartsAndStops)
 {
-    if (compositorExpected())
-        GTEST_SKIP() << "runs where no compositor is up";
+    // It starts a compositor of its own, so it runs where none is up.
+    ASSERT_FALSE(compositorExpected()) << "run it without a compositor";
     start();
     QProcess compositor;
     compositor.start(QStringLiteral("xcompmgr"), {});
