@@ -38,7 +38,7 @@ TEST(RelayRegistration, OnlyADottedAddressRegisters)
              QByteArray("localhost"), QByteArray("1.2.3.4x"), QByteArray("::1"), QByteArray("\xff\xfe")})
         EXPECT_FALSE(relay.registration(junk, kJudgeHost, 0)) << junk.constData();
     EXPECT_EQ(relay.registrations(), 0);
-    ASSERT_TRUE(relay.registration(" 10.0.0.7 ", kJudgeHost, 0));
+    ASSERT_TRUE(relay.registration(" 127.0.0.7 ", kJudgeHost, 0));
     EXPECT_EQ(relay.registrations(), 1);
 }
 
@@ -46,22 +46,22 @@ TEST(RelayRegistration, HundredthJudgeIsRefusedAndAClosedNumberIsGivenAgain)
 {
     RelayState relay;
     for (int n = 1; n <= JudgeRoster::kMaxJudges; ++n) {
-        const QString host = QStringLiteral("10.0.%1.%2").arg(n / 200).arg(n % 200 + 1);
+        const QString host = QStringLiteral("127.10.%1.%2").arg(n / 200).arg(n % 200 + 1);
         const std::optional<Registration> r = relay.registration(host.toLatin1(), host, 0);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->number, n);
         ASSERT_TRUE(relay.roster().admits(n, host));
         relay.roster().connected(n);
     }
-    const std::optional<Registration> hundredth = relay.registration("10.9.9.9", QStringLiteral("10.9.9.9"), 0);
+    const std::optional<Registration> hundredth = relay.registration("127.9.9.9", QStringLiteral("127.9.9.9"), 0);
     ASSERT_TRUE(hundredth);
     EXPECT_EQ(hundredth->number, 0);
     EXPECT_TRUE(hundredth->answer.isEmpty());
     EXPECT_FALSE(hundredth->listenPort);
-    EXPECT_EQ(RelayState::refusedLine(QStringLiteral("10.9.9.9")), QStringLiteral("评委已满99位，已拒绝10.9.9.9的登记"));
+    EXPECT_EQ(RelayState::refusedLine(QStringLiteral("127.9.9.9")), QStringLiteral("评委已满99位，已拒绝127.9.9.9的登记"));
 
     relay.roster().released(40);
-    const std::optional<Registration> later = relay.registration("10.9.9.9", QStringLiteral("10.9.9.9"), 0);
+    const std::optional<Registration> later = relay.registration("127.9.9.9", QStringLiteral("127.9.9.9"), 0);
     ASSERT_TRUE(later);
     EXPECT_EQ(later->number, 40);
     EXPECT_EQ(later->listenPort, quint16(7040));
@@ -92,8 +92,8 @@ TEST(RelayRegistration, OneHostsFloodLeavesNumbersForTheOthers)
 TEST(JudgeRosterAdmits, OnlyTheAddressThatRegisteredAndOnlyOnce)
 {
     JudgeRoster roster;
-    const QString judge = QStringLiteral("192.168.1.20");
-    const QString squatter = QStringLiteral("192.168.1.66");
+    const QString judge = QStringLiteral("127.1.1.20");
+    const QString squatter = QStringLiteral("127.1.1.66");
     ASSERT_EQ(roster.reserve(judge, 0), 1);
     EXPECT_FALSE(roster.admits(1, squatter));
     EXPECT_FALSE(roster.admits(2, judge)) << "a number nobody registered";
@@ -110,25 +110,25 @@ TEST(JudgeRosterAdmits, OnlyTheAddressThatRegisteredAndOnlyOnce)
 TEST(JudgeRosterAdmits, AReservationNotTakenUpExpiresAndItsHostGetsItBack)
 {
     JudgeRoster roster;
-    const QString a = QStringLiteral("10.0.0.1");
-    const QString b = QStringLiteral("10.0.0.2");
+    const QString a = QStringLiteral("127.0.1.1");
+    const QString b = QStringLiteral("127.0.1.2");
     ASSERT_EQ(roster.reserve(a, 0), 1);
     ASSERT_EQ(roster.reserve(b, 10), 2);
     EXPECT_TRUE(roster.expire(JudgeRoster::kWaitMs - 1).empty());
     EXPECT_EQ(roster.expire(JudgeRoster::kWaitMs), std::vector<int>{1});
     EXPECT_EQ(roster.hold(1), JudgeRoster::Hold::Free);
     EXPECT_EQ(roster.hold(2), JudgeRoster::Hold::Waiting);
-    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.3"), 20), 3) << "a number nobody held before another host's";
+    EXPECT_EQ(roster.reserve(QStringLiteral("127.0.1.3"), 20), 3) << "a number nobody held before another host's";
     roster.connected(2);
     roster.released(2);
-    EXPECT_EQ(roster.reserve(QStringLiteral("10.0.0.4"), 30), 4);
+    EXPECT_EQ(roster.reserve(QStringLiteral("127.0.1.4"), 30), 4);
     EXPECT_EQ(roster.reserve(b, 40), 2) << "a restarted judge gets its number back";
     EXPECT_EQ(roster.reserve(a, 50), 1);
     for (int n = 5; n <= JudgeRoster::kMaxJudges; ++n)
-        ASSERT_EQ(roster.reserve(QStringLiteral("10.1.0.%1").arg(n), 60), n);
+        ASSERT_EQ(roster.reserve(QStringLiteral("127.11.0.%1").arg(n), 60), n);
     roster.connected(3);
     roster.released(3);
-    EXPECT_EQ(roster.reserve(QStringLiteral("10.2.0.1"), 70), 3) << "then the lowest free one";
+    EXPECT_EQ(roster.reserve(QStringLiteral("127.12.0.1"), 70), 3) << "then the lowest free one";
 }
 
 // ----- the judge table ----------------------------------------------------------------
@@ -141,12 +141,12 @@ TEST(JudgeBoard, RowsSayWhoSinceWhenWhatAndHowItVoted)
                                          QStringLiteral("最后消息"), QStringLiteral("最后投票"), QStringLiteral("投票时刻"),
                                          QStringLiteral("已投票数")}));
     EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), {}, QStringLiteral("未连接"), {}, {}, {}, QStringLiteral("0")}));
-    board.connected(2, QStringLiteral("10.0.0.2"), at);
+    board.connected(2, QStringLiteral("127.0.1.2"), at);
     board.vote(2, true, at.addSecs(5));
     board.vote(2, false, at.addSecs(7));
     board.message(2, QStringLiteral("2号评委：\r\n") + QString(70, u'好'), at.addSecs(9));
     EXPECT_EQ(board.rows(), 2);
-    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("10.0.0.2"), QStringLiteral("09:00:00"),
+    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("127.0.1.2"), QStringLiteral("09:00:00"),
                                   QStringLiteral("09:00:09 2号评委：  ") + QString(53, u'好') + u'…',
                                   QStringLiteral("反对"), QStringLiteral("09:00:07"), QStringLiteral("2")}));
     EXPECT_TRUE(board.closed(2));
@@ -154,8 +154,8 @@ TEST(JudgeBoard, RowsSayWhoSinceWhenWhatAndHowItVoted)
     EXPECT_FALSE(board.closed(7));
     EXPECT_EQ(board.cells(2)[2], QStringLiteral("未连接"));
     EXPECT_EQ(board.cells(2)[6], QStringLiteral("2"));
-    board.connected(2, QStringLiteral("10.0.0.9"), at.addSecs(60));
-    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("10.0.0.9"), QStringLiteral("09:01:00"), {},
+    board.connected(2, QStringLiteral("127.0.1.9"), at.addSecs(60));
+    EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("127.0.1.9"), QStringLiteral("09:01:00"), {},
                                   {}, {}, QStringLiteral("0")}));
 }
 
