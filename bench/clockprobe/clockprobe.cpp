@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -64,9 +65,16 @@ int runContest(QSize screen, bool check)
     form.Check5->setChecked(true);
     form.Command4_Click();
     form.Command8_Click();
+    // The operator starts a window that is already on screen.
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    QTest::qWait(500);
     const qint64 started = tamsel::platform::services().clock->tickMs();
     form.Command1_Click();
     std::vector<double> ahead;
+    qint64 worstAt = 0;
+    double worst = -1e9;
+    int late = 0;
     QTimer sample;
     if (check) {
         // Every millisecond: the distance between the count shown and the true one.
@@ -77,14 +85,23 @@ int runContest(QSize screen, bool check)
             if (shown < 0)
                 return;
             const double trueMs = 3600.0 * 1000 - double(now - started);
-            ahead.push_back(double(shown) * 10 - trueMs);
+            // A count down shows the hundredth it is in: 0 to 9 ms ahead of the true time,
+            // 10 when the sample came in the same millisecond as, but before, the tick.
+            const double a = double(shown) * 10 - trueMs;
+            ahead.push_back(a);
+            late += a > 10 || a < 0;
+            if (a > worst) {
+                worst = a;
+                worstAt = now - started;
+            }
         });
         sample.start(1);
         QTimer::singleShot(3000, [&] {
             std::sort(ahead.begin(), ahead.end());
             const auto at = [&](double q) { return ahead.empty() ? 0.0 : ahead[std::size_t(q * double(ahead.size() - 1))]; };
-            std::printf("ahead median %.1f ms, p99 %.1f ms, worst %.1f ms over %zu samples\n", at(0.5), at(0.99),
-                at(1.0), ahead.size());
+            std::printf("ahead median %.1f ms, p99 %.1f ms, worst %.1f ms (%lld ms into the count) over %zu "
+                        "samples, %d more than 10 ms away\n",
+                at(0.5), at(0.99), at(1.0), static_cast<long long>(worstAt), ahead.size(), late);
             std::fflush(stdout);
             QApplication::quit();
         });

@@ -5,6 +5,7 @@
 #include "desk/contest/contestbuttons.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
+#include "desk/contest/prerenderedlabel.h"
 #include "desk/contest/resultsrecorder.h"
 
 #include <QApplication>
@@ -47,9 +48,9 @@ QFont displayFont(int pointSize)
     return f;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
+template <typename Label = QLabel> QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return label;
@@ -107,8 +108,9 @@ QSize Form4::screenSize() const
 
 void Form4::buildControls()
 {
-    Label1 = makeLabel(this, "Label1", QStringLiteral("00:00:00"));
-    Label2 = makeLabel(this, "Label2", QStringLiteral(":00"));
+    // The clock's digits change a hundred times a second: drawn from ready images.
+    Label1 = makeLabel<PrerenderedLabel>(this, "Label1", QStringLiteral("00:00:00"));
+    Label2 = makeLabel<PrerenderedLabel>(this, "Label2", QStringLiteral(":00"));
     Label3 = makeLabel(this, "Label3", QStringLiteral("比赛计时"));
     Label4 = makeLabel(this, "Label4", QStringLiteral("演讲者姓名"));
     for (QLabel* l : { Label1, Label2, Label3, Label4 })
