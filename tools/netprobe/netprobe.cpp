@@ -215,9 +215,10 @@ int runEllipseProbe(bool clockRunning)
     }
     const double floor = percentile(toRead, 0.5);
     const double median = percentile(toEllipse, 0.5);
-    std::printf("vote from judge to the ellipse painted on the contest window, %d votes on loopback: median %.3f ms, "
-                "99%% %.3f ms, worst %.3f ms\n",
-        kVotes, median, percentile(toEllipse, 0.99), percentile(toEllipse, 1.0));
+    std::printf("vote from judge to the ellipse painted on the contest window%s, %d votes on loopback: median "
+                "%.3f ms, 90%% %.3f ms, 99%% %.3f ms, worst %.3f ms\n",
+        clockRunning ? " with the clock counting" : "", kVotes, median, percentile(toEllipse, 0.9),
+        percentile(toEllipse, 0.99), percentile(toEllipse, 1.0));
     std::printf("floor, the same votes to their arrival at the window: median %.3f ms, 99%% %.3f ms; ratio of medians %.2f\n",
         floor, percentile(toRead, 0.99), floor > 0 ? median / floor : 0.0);
     judges.clear();
