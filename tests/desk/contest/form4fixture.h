@@ -68,12 +68,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    // A key as the user types it: to the focused control of the window, or
-    // the window itself.
+    // A key as the user types it: handed to the window by the window system,
+    // so that Qt itself picks the receiver and the shortcuts see it first.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = form->focusWidget() ? form->focusWidget() : form.get();
-        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QTest::keyClick(form->windowHandle(), Qt::Key(key), modifiers);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }

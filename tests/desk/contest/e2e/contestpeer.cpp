@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
@@ -58,6 +59,25 @@ struct LoggedPrompts final : contest::ContestPrompts {
     std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
     bool yes = false;
 };
+
+// Runs xdotool, letting this program's windows answer meanwhile.
+bool xdotool(const QStringList& args)
+{
+    QProcess xdo;
+    xdo.start(QStringLiteral("xdotool"), args);
+    return xdo.waitForStarted(5000) && waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
+        && xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+// A key typed through the X server into the window, as the operator types
+// it (xdotool's key names), once the window has the keyboard.
+bool typeInto(QWidget& window, const QString& key)
+{
+    if (!xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId()) })
+        || !waitFor([&] { return window.isActiveWindow(); }, 10000))
+        return false;
+    return xdotool({ QStringLiteral("key"), key });
+}
 
 // Escapes line breaks and tabs so a text travels in one answer line.
 QString oneLine(QString text)
@@ -104,9 +124,11 @@ public:
         }
         contest::Form4& form = *windows.contestWindow();
         if (command == u"listen") {
-            form.hotKey(contest::HotKey::OpenLink);
-            const bool listening = (*form.sock)[0].state() == link::TcpLink::State::Listening;
-            answer(listening ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
+            const auto listening = [&] { return (*form.sock)[0].state() == link::TcpLink::State::Listening; };
+            if (!typeInto(form, QStringLiteral("ctrl+k")))
+                answer(QStringLiteral("fail xdotool"));
+            else
+                answer(waitFor(listening, 10000) ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
         } else if (command == u"state") {
             answer(QStringLiteral("speaker\t") + oneLine(form.Label4->text()) + u'\t'
                 + (form.Label4->isVisible() ? u'1' : u'0'));
@@ -125,8 +147,12 @@ public:
                     + oneLine(item.text));
             answer(QStringLiteral("ok"));
         } else if (command == u"record") {
-            form.hotKey(contest::HotKey::Record);
-            answer(QStringLiteral("ok"));
+            const auto lines = form.results().size();
+            if (!typeInto(form, QStringLiteral("F4")))
+                answer(QStringLiteral("fail xdotool"));
+            else
+                answer(waitFor([&] { return form.results().size() > lines; }, 10000) ? QStringLiteral("ok")
+                                                                                     : QStringLiteral("fail not recorded"));
         } else if (command == u"shot") {
             answer(form.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));
         } else {
