@@ -6,6 +6,7 @@
 #include "desk/contest/contestresults.h"
 #include "tests/desk/contest/form4fixture.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/xdotool.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace tamsel;
@@ -21,14 +21,6 @@ using namespace tamsel::test;
 using link::ContestLink;
 
 namespace {
-
-bool xdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.start(QStringLiteral("xdotool"), args);
-    return xdo.waitForStarted(5000) && waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
-        && xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
 
 // Keys as xdotool names them, typed into whatever window has the X focus.
 bool typeKeys(const QStringList& keys)
@@ -42,8 +34,7 @@ protected:
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         open(QSize(1366, 768));
-        ASSERT_TRUE(xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(form->winId()) }));
-        ASSERT_TRUE(waitFor([&] { return form->isActiveWindow(); }));
+        ASSERT_TRUE(focusWindow(*form));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "desk/widget/form2.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
+#include "tests/support/xdotool.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,6 +32,7 @@
 
 using namespace tamsel;
 using namespace tamsel::desk;
+using tamsel::test::xdotool;
 
 namespace {
 
@@ -73,14 +75,6 @@ bool viewable(const QWidget& window)
 QString property(const QWidget& window, const char* name)
 {
     return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(name)});
-}
-
-bool xdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.start(QStringLiteral("xdotool"), args);
-    return xdo.waitForStarted(5000) && test::waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
-        && xdo.exitCode() == 0;
 }
 
 bool pointerTo(QPoint at)

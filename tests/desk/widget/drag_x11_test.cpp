@@ -8,6 +8,7 @@
 #include "desk/widget/form2.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
+#include "tests/support/xdotool.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -49,15 +50,6 @@ double cpuMs()
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-bool runXdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.start(QStringLiteral("xdotool"), args);
-    return xdo.waitForStarted(5000)
-        && test::waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
-        && xdo.exitCode() == 0;
-}
-
 } // namespace
 
 TEST(DragOnX11, WidgetAndCompanionEndAtTheSamePlace)
@@ -92,7 +84,7 @@ TEST(DragOnX11, WidgetAndCompanionEndAtTheSamePlace)
     form.installEventFilter(&widgetPaints);
     form.companion().installEventFilter(&companionPaints);
     const double cpuBefore = cpuMs();
-    ASSERT_TRUE(runXdotool(args));
+    ASSERT_TRUE(test::xdotool(args));
     test::settle(300);
     const double cpu = cpuMs() - cpuBefore;
 

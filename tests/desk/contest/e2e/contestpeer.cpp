@@ -15,13 +15,13 @@
 #include "hub/serverform.h"
 #include "judge/judgeform.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/xdotool.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
@@ -60,23 +60,11 @@ struct LoggedPrompts final : contest::ContestPrompts {
     bool yes = false;
 };
 
-// Runs xdotool, letting this program's windows answer meanwhile.
-bool xdotool(const QStringList& args)
-{
-    QProcess xdo;
-    xdo.start(QStringLiteral("xdotool"), args);
-    return xdo.waitForStarted(5000) && waitFor([&] { return xdo.state() == QProcess::NotRunning; }, 30000)
-        && xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
-
 // A key typed through the X server into the window, as the operator types
 // it (xdotool's key names), once the window has the keyboard.
 bool typeInto(QWidget& window, const QString& key)
 {
-    if (!xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window.winId()) })
-        || !waitFor([&] { return window.isActiveWindow(); }, 10000))
-        return false;
-    return xdotool({ QStringLiteral("key"), key });
+    return test::focusWindow(window) && test::xdotool({ QStringLiteral("key"), key });
 }
 
 // Escapes line breaks and tabs so a text travels in one answer line.
