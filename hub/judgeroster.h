@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/link/contestlink.h"
+
 #include <QString>
 
 #include <array>
@@ -20,7 +22,7 @@ namespace tamsel::hub {
 // other hosts.
 class JudgeRoster {
 public:
-    static constexpr int kMaxJudges = 99;
+    static constexpr int kMaxJudges = link::ContestLink::kMaxJudges;
     static constexpr int kWaitingPerAddress = 8;
     // A judge tries to connect every half second; one that has not come in
     // this long after registering has given up.

@@ -93,6 +93,7 @@ public:
     static constexpr int kRegistrationOffset = -1;      // UDP registration: server-port box − 1
     static constexpr int kAnswerOffset = 1000;          // UDP answer: local-port box + 1000
     static constexpr int kPacingMs = 10;                // one message per 10 ms in a row
+    static constexpr int kMaxJudges = 99;               // judges the relay numbers, 1 … 99
 
     // A number as a port, if it is one (1 … 65535).
     static std::optional<quint16> port(qint64 number);

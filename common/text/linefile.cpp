@@ -54,19 +54,18 @@ QByteArray joinGbkLines(const QStringList& lines)
     return out;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The bytes may sit in the file's buffer until now: a full disk shows
-    // only here, and committing after it would put an empty or cut file in
+    // The bytes may sit in the file's buffer until flushed: a full disk shows
+    // only there, and committing after it would put an empty or cut file in
     // the old one's place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 bool writeGbkLines(const QString& path, const QStringList& lines)

@@ -30,8 +30,9 @@ std::optional<QStringList> readGbkLines(const QString& path, qsizetype maxLines 
 // Joins lines with CR LF after every line, encoded in GBK.
 QByteArray joinGbkLines(const QStringList& lines);
 
-// Writes bytes whole or not at all (temporary file, then rename).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Writes bytes whole or not at all (temporary file, then rename); on
+// failure, says why in `error` when given.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Convenience: joinGbkLines + writeFileAtomically.
 bool writeGbkLines(const QString& path, const QStringList& lines);

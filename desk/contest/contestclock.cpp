@@ -261,7 +261,7 @@ ClockUpdate ContestClock::tick(qint64 tickMs)
     if (!m_tickTimerOn)
         return u;
     // A counter that went backwards counts as no time passed.
-    const qint64 elapsed = std::max<qint64>(0, tickMs - m_startTick) / 10;
+    const qint64 elapsed = std::max<qint64>(0, tickMs - m_startTick) / kMsPerHundredth;
     const std::int32_t v = saturate(m_countUp ? qint64(m_base) + elapsed : qint64(m_base) - elapsed);
     if (m_shownByTick == v && (m_countUp || v > 0))
         return u;

@@ -23,7 +23,7 @@ void ModalContestPrompts::notify(QWidget* parent, const QString& text)
     }
     // Shown, not run: the caller returns at once and the box lives on its own.
     auto* box = new QMessageBox(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
-    box->setWindowModality(Qt::ApplicationModal);
+    platform::makePlainBox(*box, kTitle);
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     box->show();
     m_notice = box;

@@ -1,11 +1,8 @@
 #include "desk/contest/contestreport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "common/text/linefile.h"
 
-#include <algorithm>
-#include <limits>
+#include <QDir>
 
 namespace tamsel::contest {
 namespace {
@@ -13,16 +10,6 @@ namespace {
 QString cell(const QString& tag, const QString& text, const QString& attributes = {})
 {
     return u'<' + tag + attributes + u'>' + text.toHtmlEscaped() + QStringLiteral("</") + tag + u'>';
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = file.errorString();
-    file.cancelWriting();
-    return false;
 }
 
 } // namespace
@@ -74,19 +61,6 @@ QString contestReportHtml(const QString& title, const QDateTime& at, const std::
     return html;
 }
 
-int firstFreeResultsNumber(const QString& dir, int counter)
-{
-    const QDir folder(dir);
-    int n = std::max(counter, 0);
-    const auto taken = [&](int k) {
-        return QFileInfo::exists(folder.filePath(resultsFileName(k))) || QFileInfo::exists(folder.filePath(resultsCsvName(k)))
-            || QFileInfo::exists(folder.filePath(contestReportName(k)));
-    };
-    while (n < std::numeric_limits<int>::max() && taken(n))
-        ++n;
-    return n;
-}
-
 ResultsSave saveResultsWithTableAndReport(
     const QString& dir, int counter, const std::vector<ResultRow>& rows, const QString& title, const QDateTime& at)
 {
@@ -94,15 +68,15 @@ ResultsSave saveResultsWithTableAndReport(
     for (const ResultRow& r : rows)
         lines << r.line;
     ResultsSave out;
-    out.text = saveResults(dir, firstFreeResultsNumber(dir, counter), lines);
+    out.text = saveResults(dir, counter, lines);
     if (!out.text.saved)
         return out;
     const QDir folder(dir);
     out.tablePath = folder.filePath(resultsCsvName(out.text.number));
     out.reportPath = folder.filePath(contestReportName(out.text.number));
-    if (!writeWhole(out.tablePath, resultsCsvBytes(rows), &out.error))
+    if (!text::writeFileAtomically(out.tablePath, resultsCsvBytes(rows), &out.error))
         out.failedPath = out.tablePath;
-    else if (!writeWhole(out.reportPath, contestReportHtml(title, at, rows).toUtf8(), &out.error))
+    else if (!text::writeFileAtomically(out.reportPath, contestReportHtml(title, at, rows).toUtf8(), &out.error))
         out.failedPath = out.reportPath;
     return out;
 }

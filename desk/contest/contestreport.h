@@ -29,7 +29,6 @@ struct ResultsSave {
     QString error;
     bool complete() const { return text.saved && failedPath.isEmpty(); }
 };
-int firstFreeResultsNumber(const QString& dir, int counter);
 ResultsSave saveResultsWithTableAndReport(
     const QString& dir, int counter, const std::vector<ResultRow>& rows, const QString& title, const QDateTime& at);
 QString saveFailedMessage(const ResultsSave& save);

@@ -3,10 +3,11 @@
 #include "common/text/gbk.h"
 #include "common/text/linefile.h"
 #include "common/text/numbers.h"
+#include "desk/contest/contestreport.h"
+#include "desk/contest/resultscsv.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -48,7 +49,13 @@ int firstFreeNumber(const QString& dir, int counter)
 {
     const QDir folder(dir);
     int n = std::max(counter, 0);
-    while (n < std::numeric_limits<int>::max() && QFileInfo::exists(folder.filePath(resultsFileName(n))))
+    // A number is taken by any of the files a save writes under it.
+    const auto taken = [&](int k) {
+        return QFileInfo::exists(folder.filePath(resultsFileName(k)))
+            || QFileInfo::exists(folder.filePath(resultsCsvName(k)))
+            || QFileInfo::exists(folder.filePath(contestReportName(k)));
+    };
+    while (n < std::numeric_limits<int>::max() && taken(n))
         ++n;
     return n;
 }
@@ -58,14 +65,7 @@ SaveOutcome saveResults(const QString& dir, int counter, const QStringList& list
     SaveOutcome out;
     out.number = firstFreeNumber(dir, counter);
     out.path = QDir(dir).filePath(resultsFileName(out.number));
-    QSaveFile file(out.path);
-    const QByteArray bytes = resultsFileBytes(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        out.error = file.errorString();
-        file.cancelWriting();
-        return out;
-    }
-    out.saved = true;
+    out.saved = text::writeFileAtomically(out.path, resultsFileBytes(list), &out.error);
     return out;
 }
 

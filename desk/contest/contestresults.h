@@ -28,7 +28,8 @@ QByteArray resultsFileBytes(const QStringList& list);
 QString resultsFileName(int number); // 比赛<n>.txt
 inline const QString kTotalsFileName = QStringLiteral("总成绩.txt");
 
-// The first number from `counter` up whose results file does not exist in dir.
+// The first number from `counter` up under which no results file (text,
+// table or report) exists in dir.
 int firstFreeNumber(const QString& dir, int counter);
 
 struct SaveOutcome {

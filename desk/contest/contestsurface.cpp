@@ -15,10 +15,10 @@ void PrintedSurface::print(QPointF at, const QString& text, double fontSize, uns
     m_items.push_back(std::move(item));
 }
 
-void PrintedSurface::ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb, bool vote)
+void PrintedSurface::ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb)
 {
     SurfaceItem item;
-    item.vote = vote;
+    item.vote = true;
     item.kind = SurfaceItem::Kind::Ellipse;
     item.at = centre;
     item.radiusX = radiusX;
@@ -70,13 +70,18 @@ int voteRows(const VoteFrame& f)
     return rows;
 }
 
+double voteGridLeft(const VoteFrame& f)
+{
+    return f.width / 5;
+}
+
 VoteMark placeVote(qint64 judge, const QString& label, const VoteFrame& f)
 {
     const int rows = voteRows(f);
     const qint64 index = judge - 1; // judge 0 (no number) lands above the first row
     const double cell = f.speakerHeight * f.scale;
     VoteMark m;
-    m.gridLeft = f.width / 5;
+    m.gridLeft = voteGridLeft(f);
     m.centre = QPointF(m.gridLeft + double(index / rows) * 4 * cell, gridTop(f) + double(index % rows) * 2 * cell);
     m.radiusX = cell * 100 / 73;
     m.radiusY = m.radiusX / 2;

@@ -26,7 +26,8 @@ struct SurfaceItem {
 class PrintedSurface {
 public:
     void print(QPointF at, const QString& text, double fontSize, unsigned rgb, bool vote = false);
-    void ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb, bool vote = true);
+    // An ellipse is always part of a judge's mark.
+    void ellipse(QPointF centre, double radiusX, double radiusY, unsigned rgb);
     void wipe() { m_items.clear(); }
     // Takes away every item for which `drop` holds, keeping the others' order.
     template<typename Pred> void removeIf(Pred drop) { std::erase_if(m_items, drop); }
@@ -80,6 +81,8 @@ inline constexpr unsigned kOpposeRgb = 0xFF0000;
 
 // Rows of the vote grid: those that start inside the window, 1 to 20.
 int voteRows(const VoteFrame& frame);
+// The grid's left edge, W / 5: left in the print cursor by a vote.
+double voteGridLeft(const VoteFrame& frame);
 // The largest grid scale, at most 1, at which the mark of judge
 // `highestJudge` (and so of every judge below it) lies whole in the window,
 // its label too: labelWidth is the label's width at full size.
@@ -90,7 +93,7 @@ struct VoteMark {
     double radiusX = 0, radiusY = 0;
     QPointF labelAt; // top-left of the label text
     QString label; // "n号 赞成" / "n号 反对"; empty for an unknown vote
-    double gridLeft = 0; // W / 5, left in the print cursor
+    double gridLeft = 0; // voteGridLeft(frame)
 };
 
 // Judges fill the grid column by column from W / 5, one column 4 speaker

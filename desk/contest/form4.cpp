@@ -312,9 +312,10 @@ void Form4::apply(const ClockUpdate& u)
 {
     for (const QString& text : u.messages)
         message(text);
-    if (u.clockText && Label1->text() != *u.clockText)
+    // A label repaints only when its text changes.
+    if (u.clockText)
         Label1->setText(*u.clockText);
-    if (u.hundredthsText && Label2->text() != *u.hundredthsText)
+    if (u.hundredthsText)
         Label2->setText(*u.hundredthsText);
     QLineEdit* boxes[3] = { Text1, Text2, Text3 };
     for (int i = 0; i < 3; ++i)
@@ -337,7 +338,7 @@ void Form4::apply(const ClockUpdate& u)
         *u.tickTimerOn ? Timer1->start(ContestClock::kMsPerHundredth) : Timer1->stop();
     platform::MusicPlayer* player = platform::services().music;
     for (const PlayerCommand& c : u.player) {
-        // The poller repeats its commands every millisecond: only changes reach the player.
+        // The poller repeats its commands at every look: only changes reach the player.
         switch (c.kind) {
         case PlayerCommand::Kind::Enable:
             if (!player->isEnabled())

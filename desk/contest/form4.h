@@ -104,7 +104,6 @@ public:
     bool hasBackgroundPicture() const { return !m_picture.isNull(); }
     bool isFullScreenMode() const { return m_fullScreen; }
     QStringList results() const;
-    const QString& speaker() const { return m_speaker; }
 
     static const QColor kNormalBackground; // RGB(208, 233, 248)
     static const QColor kSeeThroughKey; // RGB(255, 255, 192)

@@ -63,6 +63,10 @@ void Form4::handleMessage(const BigScreenMessage& m)
         m_namesBoxPicked = false;
         break;
     case BigScreenMessage::Kind::Vote:
+        // The relay numbers no judge beyond its bound: such a vote is not a
+        // judge's, and would shrink every mark to make room for it.
+        if (m.judge > ContestLink::kMaxJudges)
+            break;
         drawVote(m.judge, m.vote == BigScreenMessage::Vote::Agree || m.vote == BigScreenMessage::Vote::Oppose,
             m.vote == BigScreenMessage::Vote::Agree);
         break;

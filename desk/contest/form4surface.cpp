@@ -73,7 +73,8 @@ QRect itemBounds(const SurfaceItem& item)
 
 const QRect& Form4::itemBoundsAt(std::size_t i)
 {
-    // The surface only grows until it is wiped, so bounds once measured hold.
+    // Items are only added between a wipe and the next (the vote grid clears
+    // the bounds when it lays its marks out again), so bounds once measured hold.
     const auto& items = m_surface.items();
     while (m_itemBounds.size() <= i)
         m_itemBounds.push_back(itemBounds(items[m_itemBounds.size()]));
@@ -344,7 +345,8 @@ bool Form4::fillFromTotals()
     const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
     if (!lines)
         return false;
-    List1->clear();
+    // The totals take the list's place: the records it held are not offered back.
+    clearResults();
     List1->addItems(*lines);
     return true;
 }
@@ -393,7 +395,7 @@ void Form4::drawVote(qint64 judge, bool known, bool agree)
     f.height = height();
     f.speakerTop = Label4->y();
     f.speakerHeight = Label4->height();
-    m_printCursor = int(f.width / 5);
+    m_printCursor = int(voteGridLeft(f));
     // The grid shrinks when a judge beyond it votes, so that every mark stays on screen.
     qint64 highest = 1;
     for (const CastVote& v : m_votes)

@@ -1,6 +1,5 @@
 #include "desk/contest/prerenderedlabel.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyle>
@@ -9,21 +8,19 @@
 
 namespace tamsel::contest {
 
-void PrerenderedLabel::changeEvent(QEvent* event)
+void PrerenderedLabel::keepGlyphsFresh()
 {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::EnabledChange:
-    case QEvent::StyleChange:
-    case QEvent::ActivationChange:
-        m_glyphs.clear();
-        m_ownFont.reset();
-        break;
-    default:
-        break;
-    }
-    QLabel::changeEvent(event);
+    // Made again only when what they look like changed: a new background or
+    // the window's activation leaves the ink as it was.
+    const Look look { font(), palette().color(foregroundRole()), devicePixelRatioF() };
+    if (look == m_look)
+        return;
+    m_look = look;
+    m_glyphs.clear();
+    m_ownFont.reset();
+    // Every digit is made now, not when the count first reaches it.
+    for (QChar c : QStringLiteral("0123456789:"))
+        glyph(c);
 }
 
 bool PrerenderedLabel::drawsItself()
@@ -41,25 +38,25 @@ const PrerenderedLabel::Glyph& PrerenderedLabel::glyph(QChar c)
     auto found = m_glyphs.constFind(c);
     if (found != m_glyphs.constEnd())
         return *found;
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF metrics(m_look.font);
     const QString one(c);
     Glyph g;
     // A character from a fallback font would change the line's height.
     if (!m_ownFont)
-        m_ownFont = QRawFont::fromFont(font());
+        m_ownFont = QRawFont::fromFont(m_look.font);
     g.ownFont = m_ownFont->supportsCharacter(c);
     g.advance = metrics.horizontalAdvance(one);
     // The image holds the ink, which may stand out of the advance, and the advance.
     const QRectF ink = metrics.boundingRect(one).united(QRectF(0, -metrics.ascent(), g.advance, metrics.height()));
     const QRect box = ink.toAlignedRect().adjusted(-1, -1, 1, 1);
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = m_look.pixelRatio;
     QPixmap image(box.size() * ratio);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     g.origin = -QPointF(box.topLeft());
     QPainter p(&image);
-    p.setFont(font());
-    p.setPen(palette().color(foregroundRole()));
+    p.setFont(m_look.font);
+    p.setPen(m_look.ink);
     p.drawText(g.origin, one);
     p.end();
     g.image = image;
@@ -68,20 +65,16 @@ const PrerenderedLabel::Glyph& PrerenderedLabel::glyph(QChar c)
 
 void PrerenderedLabel::paintEvent(QPaintEvent* event)
 {
+    keepGlyphsFresh();
     if (!drawsItself()) {
         QLabel::paintEvent(event);
         return;
     }
-    // Every digit is made at the first paint in a new font, not when the
-    // count first reaches it.
-    if (m_glyphs.isEmpty())
-        for (QChar c : QStringLiteral("0123456789:"))
-            glyph(c);
     QPainter p(this);
     if (frameWidth() > 0)
         drawFrame(&p);
     const QString t = text();
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF metrics(m_look.font);
     qreal width = 0;
     for (QChar c : t)
         width += glyph(c).advance;

@@ -21,7 +21,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     struct Glyph {
@@ -30,9 +29,18 @@ private:
         qreal advance = 0;
         bool ownFont = false; // drawn in the label's font, not a fallback
     };
+    // What the glyph images were made with.
+    struct Look {
+        QFont font;
+        QColor ink;
+        qreal pixelRatio = 0;
+        bool operator==(const Look&) const = default;
+    };
+    void keepGlyphsFresh();
     const Glyph& glyph(QChar c);
     bool drawsItself();
 
+    Look m_look;
     QHash<QChar, Glyph> m_glyphs;
     std::optional<QRawFont> m_ownFont;
 };

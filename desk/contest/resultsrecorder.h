@@ -28,7 +28,6 @@ public:
     // The marks were wiped off the screen.
     void wipe();
 
-    const VoteTally& tally() const { return m_tally; }
     // The list as rows, with the marks of each recorded time.
     std::vector<ResultRow> rows() const;
 

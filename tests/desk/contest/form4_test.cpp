@@ -354,7 +354,8 @@ TEST_F(ContestWindow, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
     settle(50);
     EXPECT_TRUE(prompts.questions.isEmpty()) << "nothing to offer";
 
-    // A save, and the relay's clearing of the list, each leave nothing to recover.
+    // A save, the relay's clearing of the list and the totals put in its
+    // place each leave nothing to recover.
     prompts.yes = true;
     press(Qt::Key_F4);
     ASSERT_TRUE(QFile::exists(recovery));
@@ -364,6 +365,12 @@ TEST_F(ContestWindow, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
     ASSERT_TRUE(QFile::exists(recovery));
     form->handleMessage(ContestLink::dispatchBigScreen(ContestLink::listStart()));
     EXPECT_FALSE(QFile::exists(recovery));
+    press(Qt::Key_F4);
+    ASSERT_TRUE(QFile::exists(recovery));
+    writeFile(path(QStringLiteral("总成绩.txt")), text::toGbk(QStringLiteral("1\r\n一\r\n")));
+    press(Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(form->results(), QStringList { QStringLiteral("一") });
+    EXPECT_FALSE(QFile::exists(recovery)) << "the records it held were replaced";
 }
 
 TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
@@ -487,6 +494,17 @@ TEST_F(ContestVotes, JudgesFillTheGridColumnByColumn)
     const QImage shot = form->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(200 - 75, 310)), QColor(0, 255, 0));
     EXPECT_EQ(QColor(shot.pixel(200 - 75, 430)), QColor(255, 0, 0));
+}
+
+TEST_F(ContestVotes, ANumberNoJudgeCarriesLeavesTheMarksAsTheyAre)
+{
+    receive(ContestLink::vote(true, QStringLiteral("1")));
+    const auto before = ellipses(*form);
+    receive(ContestLink::vote(true, QStringLiteral("999999")));
+    receive(ContestLink::vote(false, QStringLiteral("100")));
+    EXPECT_EQ(ellipses(*form), before) << "no mark added and none shrunk";
+    receive(ContestLink::vote(false, QStringLiteral("99")));
+    EXPECT_EQ(ellipses(*form).size(), 2u) << "the relay's last number is a judge";
 }
 
 TEST_F(ContestVotes, ANameWipesTheVotesAndShowsTheSpeaker)
