@@ -64,3 +64,13 @@ function(tamsel_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# tamsel_x11_test(NAME TIMEOUT s COMMAND ...): a test run by a wrapper that
+# starts a virtual display of its own (scripts/xvfb.sh); the wrapper waits for
+# the display's helpers with this build's tamselxready.
+function(tamsel_x11_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "view;x11" TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "TAMSEL_XREADY=$<TARGET_FILE:tamselxready>")
+endfunction()

@@ -5,7 +5,6 @@
 # server, and stops everything on exit. It returns once the helpers own their X
 # selections, told by the server's events (tools/xready, built with the
 # programs; TAMSEL_XREADY names another copy).
-_xvfb_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 start_virtual_display() {
   local numfile
@@ -18,8 +17,14 @@ start_virtual_display() {
     kill -0 "$_xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  export DISPLAY=":$(tr -dc 0-9 <"$numfile")"
+  local number
+  number=$(tr -dc 0-9 <"$numfile")
   rm -f "$numfile"
+  if [[ -z "$number" ]]; then
+    echo "xvfb.sh: Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
   _helpers=()
   local selections=()
   if [[ -n "${XVFB_WM:-}" ]]; then
@@ -38,10 +43,11 @@ start_virtual_display() {
   fi
   trap stop_virtual_display EXIT
   if [[ ${#selections[@]} -gt 0 ]]; then
-    # The caller's build folder ($build in the scripts), else the usual ones.
+    # Named by ctest, else in the caller's build folder ($build or $BUILD_DIR
+    # in the scripts): never a copy from another build.
     local ready="" candidate
     for candidate in "${TAMSEL_XREADY:-}" "${build:+$build/tools/xready/tamselxready}" \
-        "${BUILD_DIR:+$BUILD_DIR/tools/xready/tamselxready}" "$_xvfb_root/build/tools/xready/tamselxready"; do
+        "${BUILD_DIR:+$BUILD_DIR/tools/xready/tamselxready}"; do
       [[ -n "$candidate" && -x "$candidate" ]] && { ready=$candidate; break; }
     done
     if [[ -z "$ready" ]]; then
