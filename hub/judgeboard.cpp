@@ -62,9 +62,8 @@ void JudgeBoard::vote(int number, bool agree, const QDateTime& at)
 
 QStringList JudgeBoard::cells(int number) const
 {
-    if (number < 1 || number > rows())
-        return {QString::number(number), {}, QStringLiteral("未连接"), {}, {}, {}, QStringLiteral("0")};
-    const JudgeActivity& r = row(number);
+    static const JudgeActivity kNone;
+    const JudgeActivity& r = number >= 1 && number <= rows() ? row(number) : kNone;
     // A long shared text is cut for the table; the lists keep it whole.
     constexpr qsizetype kShown = 60;
     QString said = r.lastMessage.left(kShown);
@@ -77,7 +76,7 @@ QStringList JudgeBoard::cells(int number) const
         : r.lastVote == JudgeActivity::Vote::Oppose                ? QStringLiteral("反对")
                                                                    : QString();
     return {QString::number(number), r.address,
-        r.connectedAt.isValid() ? r.connectedAt.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("未连接"), said,
+        r.connectedAt.isValid() ? clockText(r.connectedAt) : QStringLiteral("未连接"), said,
         vote, clockText(r.lastVoteAt), QString::number(r.votes)};
 }
 

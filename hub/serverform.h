@@ -42,7 +42,6 @@ public:
     void Form_Load();
 
     const RelayState& relay() const { return m_relay; }
-    const JudgeBoard& board() const { return m_board; }
     int dialAttempts() const { return m_dialAttempts; } // k
     // The CJTJ box as the messages carry it: lines joined with CR LF.
     QString cjtjText() const;

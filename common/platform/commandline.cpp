@@ -4,6 +4,7 @@
 #include <cstdio>
 
 namespace tamsel::platform {
+namespace {
 
 QString programVersion()
 {
@@ -31,6 +32,8 @@ QString helpText(const ProgramUsage& usage)
     text += QStringLiteral("\n手册 / Manual: man %1\n").arg(usage.program);
     return text;
 }
+
+} // namespace
 
 std::optional<InformationAnswer> answerInformationRequest(const ProgramUsage& usage, const QStringList& arguments)
 {

@@ -22,9 +22,6 @@ struct ProgramUsage {
     std::vector<CommandLineOption> options;
 };
 
-QString programVersion();
-QString helpText(const ProgramUsage& usage);
-
 // The answer to -h/--help or --version, read before any window is made so that
 // it needs no display: the text to print and the exit code. Other arguments
 // are the program's own or Qt's (-platform, -display ...) and get nothing.

@@ -1,24 +1,23 @@
 #include "common/platform/instancebeacon.h"
 
+#include "common/platform/singleinstance.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <unistd.h>
-
 namespace tamsel::platform {
 namespace {
 
 constexpr char kKnock[] = "show\n";
 
-
 QString beaconPath(const QString& name, const QString& folder)
 {
     // Local socket paths hold about a hundred bytes.
     constexpr qsizetype kLongestPath = 100;
-    const QString user = QStringLiteral("%1-%2").arg(name).arg(getuid());
+    const QString user = userInstanceName(name);
     if (folder.isEmpty())
         return QDir::tempPath() + QStringLiteral("/%1.sock").arg(user);
     const QString inFolder = QDir(folder).filePath(QStringLiteral(".%1.sock").arg(user));

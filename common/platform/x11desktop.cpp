@@ -110,11 +110,10 @@ CompositorWatch::CompositorWatch()
     xcb_connection_t* c = x11Connection();
     if (c == nullptr)
         return;
-    m_root = rootWindow(c);
+    const xcb_window_t root = rootWindow(c);
     m_selection = internAtom(c, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(displayScreen()));
-    if (m_root == XCB_NONE || m_selection == XCB_NONE)
+    if (root == XCB_NONE || m_selection == XCB_NONE)
         return;
-    m_x11 = true;
     m_running = ownerPresent();
     // Hear of every change of the selection's owner: a compositor that
     // starts, stops or crashes.
@@ -123,7 +122,7 @@ CompositorWatch::CompositorWatch()
         return;
     reply(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
     m_selectionNotify = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
-    xcb_xfixes_select_selection_input(c, m_root, m_selection,
+    xcb_xfixes_select_selection_input(c, root, m_selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);

@@ -32,9 +32,7 @@ private:
     bool ownerPresent() const;
 
     bool m_running = true;
-    bool m_x11 = false;
     quint32 m_selection = 0; // the _NET_WM_CM_S<screen> atom
-    quint32 m_root = 0;
     int m_selectionNotify = -1; // the XFixes selection-notify event number
 };
 
