@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace tamsel::desk {
@@ -55,12 +56,12 @@ QColor markColour(CycleMark mark)
     return {};
 }
 
-GridMetrics gridMetrics(const QFont& gridFont, int smallSize)
+GridMetrics gridMetrics(const QFont& gridFont)
 {
     QFont plain = gridFont;
     plain.setBold(false);
     // A line of text is as high as the font's line, whatever its characters.
-    return {QFontMetricsF(plain).height(), QFontMetricsF(sized(gridFont, smallSize, false)).height()};
+    return {QFontMetricsF(plain).height()};
 }
 
 struct GridInk::Cache {
@@ -91,11 +92,6 @@ QRectF GridInk::operator()(const QString& text, int points, bool bold) const
                            .adjusted(-1, -1, 1 + shadow, 1 + shadow);
     m_cache->inks.insert(key, ink);
     return ink;
-}
-
-TextInk GridInk::function() const
-{
-    return [ink = *this](const QString& text, int points, bool bold) { return ink(text, points, bold); };
 }
 
 GridTextExtent gridTextExtent(const GridInk& ink, int size)
@@ -179,10 +175,16 @@ QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size,
 
 QFont fittedHeadingFont(QFont font, const QString& text, const QRectF& room)
 {
-    for (int size = std::max(1, font.pointSize()); size > 1; --size) {
+    const auto fits = [&](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        return room.contains(metrics.tightBoundingRect(text).translated(room.left(), room.top() + metrics.ascent()));
+    };
+    // The chosen size itself first, a half point included; then whole points down.
+    if (fits(font))
+        return font;
+    for (int size = int(std::floor(font.pointSizeF())); size > 1; --size) {
         font.setPointSize(size);
-        const QFontMetricsF metrics(font);
-        if (room.contains(metrics.tightBoundingRect(text).translated(room.left(), room.top() + metrics.ascent())))
+        if (fits(font))
             break;
     }
     return font;

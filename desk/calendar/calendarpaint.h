@@ -22,9 +22,8 @@ QColor markColour(CycleMark mark);
 // The grid font's metrics the month layout needs.
 struct GridMetrics {
     double headerTextHeight = 0; // "星期"
-    double smallLineHeight = 0; // one line in the small size
 };
-GridMetrics gridMetrics(const QFont& gridFont, int smallSize);
+GridMetrics gridMetrics(const QFont& gridFont);
 
 // The ink of the grid font's texts, remembered: the layout asks for the same
 // few texts at a few sizes on every redraw.
@@ -35,7 +34,6 @@ public:
     const QFont& font() const { return m_font; }
     bool shadowed() const { return m_shadowed; }
     QRectF operator()(const QString& text, int points, bool bold) const;
-    TextInk function() const;
 
 private:
     QFont m_font;

@@ -350,10 +350,8 @@ void frmMain::ReDrawCalendar()
     r.fontSize = base;
     QFont drawn = m_gridFont;
     drawn.setPointSize(base);
-    const GridMetrics metrics = gridMetrics(drawn, std::max(1, base - 2));
-    r.headerTextHeight = metrics.headerTextHeight;
-    r.smallLineHeight = metrics.smallLineHeight;
-    r.ink = m_ink.function();
+    r.headerTextHeight = gridMetrics(drawn).headerTextHeight;
+    r.ink = m_ink;
     m_layout = layoutMonth(r);
     QImage grid
         = renderMonth(m_layout, drawn, picMain->size(), windowPicture(), -QPointF(picMain->pos()), shadowed);
@@ -372,9 +370,12 @@ const QPixmap& frmMain::windowPicture()
 {
     if (m_picture.isNull()) {
         // Without a compositor the window carries the faded companion
-        // picture itself; a see-through pixel would be black.
-        m_sizedPicture = groundWithoutCompositor(size(), m_host.backgroundPicture(), m_host.deskSettings().opacity,
-                                                 palette().color(QPalette::Window));
+        // picture itself; a see-through pixel would be black. Made again
+        // when the size changes or the settings are taken (a compositor that
+        // starts or stops comes that way too).
+        if (m_sizedPicture.size() != size())
+            m_sizedPicture = groundWithoutCompositor(size(), m_host.backgroundPicture(),
+                                                     m_host.deskSettings().opacity, palette().color(QPalette::Window));
         return m_sizedPicture;
     }
     // Stretched to the window as the companion behind it stretches it.
@@ -406,7 +407,12 @@ void frmMain::paintEvent(QPaintEvent*)
     const WindowLayout l = layoutWindow(size(), m_scale);
     // A large calendar font never runs the heading under the toolbar.
     const QRectF headingRoom(QPointF(l.heading), QPointF(width() - 4, l.toolbar.top() - 1));
-    const QFont heading = fittedHeadingFont(m_headingFont, m_headingText, headingRoom);
+    // Fitted again only when the text, the room or the font changed.
+    if (m_fittedHeading.text != m_headingText || m_fittedHeading.room != headingRoom
+        || m_fittedHeading.chosen != m_headingFont)
+        m_fittedHeading = { m_headingText, headingRoom, m_headingFont,
+            fittedHeadingFont(m_headingFont, m_headingText, headingRoom) };
+    const QFont& heading = m_fittedHeading.fitted;
     p.setFont(heading);
     p.setPen(m_headingColour);
     p.drawText(QPointF(l.heading.x(), l.heading.y() + QFontMetricsF(heading).ascent()), m_headingText);
@@ -520,15 +526,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 QString frmMain::notesAt(QPointF at) const
 {
     // A cell may show a long note cut short; its tooltip has them whole.
-    for (const DayCell& cell : m_layout.cells) {
-        if (!cell.rect.contains(at))
-            continue;
-        QStringList notes;
-        for (const QString& note : dayNotes(QDate(m_shown.year, m_shown.month, cell.day)))
-            notes << note.trimmed();
-        return notes.join(u'\n');
-    }
-    return {};
+    // The day is the one a click there would pick.
+    const GridHit hit = hitGrid(m_shown, at.x(), at.y(), m_layout.gridTop - 6, m_layout.cellWidth,
+                                m_layout.cellHeight);
+    if (hit.onHeader || !hit.day)
+        return {};
+    QStringList notes;
+    for (const QString& note : dayNotes(QDate(m_shown.year, m_shown.month, *hit.day)))
+        notes << note.trimmed();
+    return notes.join(u'\n');
 }
 
 void frmMain::picMain_KeyDown(int keyCode)

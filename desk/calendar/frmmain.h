@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QRectF>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -127,6 +128,12 @@ private:
     SurfaceScale m_scale;
     QString m_headingText;
     QFont m_headingFont;
+    struct FittedHeading {
+        QString text;
+        QRectF room;
+        QFont chosen;
+        QFont fitted;
+    } m_fittedHeading;
     QColor m_headingColour = Qt::blue;
     QFont m_gridFont;
     // The drawn grid size for the last font and grid size it was fitted to.

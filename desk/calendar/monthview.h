@@ -67,7 +67,6 @@ struct MonthRequest {
     QSizeF grid; // the grid surface in pixels
     double fontSize = 12; // the grid font's size in points
     double headerTextHeight = 16; // height of "星期" in the grid font
-    double smallLineHeight = 14; // one line in the small size
     // Without it every character counts as a square as wide as its size in
     // pixels (points x 4 / 3), standing on the top of its line.
     TextInk ink;

@@ -532,6 +532,22 @@ TEST_F(CalendarWindow, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
     EXPECT_EQ(below, 0);
 }
 
+TEST(HeadingFont, KeepsTheChosenSizeWhenItFitsAndShrinksWholePointsWhenNot)
+{
+    const QString heading = QStringLiteral("2017年4月12日 星期三  丁酉(鸡) 三月十六");
+    QFont chosen(QStringLiteral("黑体"));
+    chosen.setBold(true);
+    chosen.setPointSizeF(14.5);
+    const QRectF wide(0, 0, 4000, 200);
+    EXPECT_DOUBLE_EQ(fittedHeadingFont(chosen, heading, wide).pointSizeF(), 14.5) << "a half point is kept";
+
+    const QFontMetricsF atChosen(chosen);
+    const QRectF narrow(0, 0, atChosen.horizontalAdvance(heading) / 2, 200);
+    const QFont fitted = fittedHeadingFont(chosen, heading, narrow);
+    EXPECT_LT(fitted.pointSizeF(), 14.5);
+    EXPECT_LE(QFontMetricsF(fitted).tightBoundingRect(heading).width(), narrow.width());
+}
+
 TEST_F(CalendarWindow, ACellsTooltipHoldsItsNotesWhole)
 {
     fakes.clock.set(QDateTime(QDate(2020, 10, 5), QTime(9, 0)));

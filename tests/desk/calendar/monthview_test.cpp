@@ -27,7 +27,6 @@ MonthRequest request(int year, int month, int selected = 1, QDate today = QDate(
     r.grid = QSizeF(477, 308);
     r.fontSize = 12;
     r.headerTextHeight = 16;
-    r.smallLineHeight = 14;
     return r;
 }
 
