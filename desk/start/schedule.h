@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/start/lunarday.h"
+#include "desk/calendar/lunarday.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "desk/start/upcomingcli.h"
 
 #include "common/platform/programdir.h"
+#include "desk/calendar/calendarnav.h"
 #include "desk/start/schedule.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ const QString kReminders = QStringLiteral("--reminders");
 constexpr int kDefaultDays = 30;
 constexpr int kMostDays = 100'000;
 // The calendar's last year: nothing after it is listed.
-const QDate kLastListedDay(2049, 12, 31);
+const QDate kLastListedDay(kLastShownYear, 12, 31);
 
 CommandLineResult failure(const QString& line)
 {

@@ -1,6 +1,6 @@
 #include "desk/start/yearlycountdown.h"
 
-#include "desk/start/lunarday.h"
+#include "desk/calendar/lunarday.h"
 
 namespace tamsel::desk {
 namespace {

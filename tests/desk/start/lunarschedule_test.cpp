@@ -2,7 +2,7 @@
 // reminders and lists built from them.
 
 #include "common/text/linefile.h"
-#include "desk/start/lunarday.h"
+#include "desk/calendar/lunarday.h"
 #include "desk/start/schedule.h"
 #include "tests/support/filebytes.h"
 

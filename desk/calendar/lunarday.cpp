@@ -1,7 +1,6 @@
-#include "desk/start/lunarday.h"
+#include "desk/calendar/lunarday.h"
 
 #include "desk/calendar/clsdate.h"
-#include "desk/calendar/lunartable.h"
 
 #include <array>
 
@@ -71,7 +70,7 @@ int lunarLeapMonth(int lunarYear)
 {
     if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear)
         return 0;
-    return int(yearInfo(lunarYear) & 0xF);
+    return lunar::leapMonthOf(yearInfo(lunarYear));
 }
 
 bool leapMonthOccurs(int month)
@@ -91,7 +90,7 @@ int lunarYearOf(QDate date)
 
 std::optional<LunarMonthDay> lunarMonthDayOf(QDate date)
 {
-    if (date < QDate(1900, 1, 31) || date > QDate(2050, 1, 22))
+    if (!clsDate::hasLunarDate(date))
         return std::nullopt;
     clsDate day;
     day.sInitDate(date.year(), date.month(), date.day());
@@ -108,18 +107,18 @@ LunarYearMonths::LunarYearMonths(int lunarYear)
     if (lunarYear < kFirstLunarYear || lunarYear > kLastLunarYear)
         return;
     const std::uint32_t info = yearInfo(lunarYear);
-    m_leapMonth = int(info & 0xF);
+    m_leapMonth = lunar::leapMonthOf(info);
     clsDate first;
     first.lInitDate(lunarYear, 1, 1, false);
     QDate day = first.curDate();
     // The leap month follows the ordinary month of its number.
     for (int month = 1; month <= 12; ++month) {
         m_firstDay[month - 1] = day;
-        m_length[month - 1] = (info >> (16 - month)) & 1 ? 30 : 29;
+        m_length[month - 1] = lunar::monthDaysOf(info, month);
         day = day.addDays(m_length[month - 1]);
         if (month == m_leapMonth) {
             m_firstDay[12] = day;
-            m_length[12] = (info >> 16) & 1 ? 30 : 29;
+            m_length[12] = lunar::leapDaysOf(info);
             day = day.addDays(m_length[12]);
         }
     }

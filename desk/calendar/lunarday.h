@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/calendar/lunartable.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -19,8 +21,8 @@ struct LunarMonthDay {
 };
 
 // The lunar years the engine holds: 1900-2049.
-inline constexpr int kFirstLunarYear = 1900;
-inline constexpr int kLastLunarYear = 2049;
+inline constexpr int kFirstLunarYear = lunar::kFirstYear;
+inline constexpr int kLastLunarYear = lunar::kLastYear;
 
 // Reads a row of lunardate.dat: "M/D" or "闰M/D". Gives nothing for any
 // other text, a month outside 1-12, a day outside 1-30, or a leap month that
