@@ -162,6 +162,11 @@ bool compositorRunning()
     return CompositorWatch::instance().running();
 }
 
+void repaintWhenCompositorChanges(QWidget& window)
+{
+    QObject::connect(&CompositorWatch::instance(), &CompositorWatch::changed, &window, qOverload<>(&QWidget::update));
+}
+
 std::optional<QPoint> windowOriginOnScreen(const QWidget& window)
 {
     xcb_connection_t* c = x11Connection();

@@ -39,6 +39,10 @@ private:
 // Shorthand for CompositorWatch::instance().running().
 bool compositorRunning();
 
+// A compositor that starts or stops changes what a see-through window
+// draws: the window is painted again.
+void repaintWhenCompositorChanges(QWidget& window);
+
 // Where the X server has the window's top left now. During a window
 // manager's interactive move Qt may not hear of the moves (openbox reports
 // them only at the end); this asks the server. Empty off X11.

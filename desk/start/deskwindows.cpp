@@ -34,13 +34,6 @@ namespace {
 
 const QString kThanks = QStringLiteral("感谢您的首次使用，以后不会再弹出网页！");
 
-// A compositor that starts or stops changes what a see-through window draws.
-void repaintWhenCompositorChanges(QWidget& window)
-{
-    QObject::connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, &window,
-                     qOverload<>(&QWidget::update));
-}
-
 // A step of the exit sequence that fails is skipped: the program always ends.
 template <typename Step>
 void runStep(const char* name, Step&& step)
@@ -509,7 +502,7 @@ void DeskWindows::showContest()
 {
     if (!m_form4) {
         m_form4 = std::make_unique<contest::Form4>(m_programDir);
-        repaintWhenCompositorChanges(*m_form4);
+        platform::repaintWhenCompositorChanges(*m_form4);
         // The text-style button copies the widget's large number.
         m_form4->setDeskTextStyleSource([this]() -> std::optional<contest::DeskTextStyle> {
             const QLabel* number = m_form1->face()[WidgetFace::Label1_0];

@@ -78,9 +78,7 @@ Form1::Form1(QString programDir, SettingsStore& store, DeskHooks hooks, QWidget*
     // Neither the widget nor its companion has a taskbar button.
     platform::keepOffTaskbar(*this);
     platform::keepOffTaskbar(*m_form2);
-    // A compositor that starts or stops changes what the widget draws.
-    connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, this,
-            qOverload<>(&QWidget::update));
+    platform::repaintWhenCompositorChanges(*this);
 }
 
 Form1::~Form1() = default;

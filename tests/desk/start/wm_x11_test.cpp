@@ -12,26 +12,26 @@
 #include "desk/start/form1.h"
 #include "desk/widget/form2.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/cputime.h"
 #include "tests/support/fakes.h"
 #include "tests/support/xdotool.h"
+#include "tests/support/xwindowinfo.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <functional>
 #include <iostream>
 
 using namespace tamsel;
 using namespace tamsel::desk;
+using tamsel::test::onScreen;
 using tamsel::test::xdotool;
 
 namespace {
@@ -48,23 +48,6 @@ QString run(const QString& program, const QStringList& args)
     if (!p.waitForStarted(5000) || !test::waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000))
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-struct OnScreen {
-    QPoint origin{-1, -1};
-    bool viewable = false;
-};
-
-OnScreen onScreen(const QWidget& window)
-{
-    const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
-    OnScreen s;
-    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(out);
-    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(out);
-    if (x.hasMatch() && y.hasMatch())
-        s.origin = {x.captured(1).toInt(), y.captured(1).toInt()};
-    s.viewable = out.contains(QStringLiteral("IsViewable"));
-    return s;
 }
 
 bool viewable(const QWidget& window)
@@ -96,14 +79,6 @@ double blackShare(const QWidget& window)
             if ((shot.pixel(x, y) & 0xffffff) == 0)
                 ++black;
     return double(black) / (double(shot.width()) * shot.height());
-}
-
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 class DeskUnderWm : public ::testing::Test {
@@ -284,9 +259,9 @@ TEST_F(DeskUnderWm, TheCompanionKeepsUpDuringTheWindowManagersMove)
     for (int i = 1; i <= kMoves; ++i)
         args << QStringLiteral("mousemove") << QString::number(grab.x() - 2 * i) << QString::number(grab.y() + i)
              << QStringLiteral("sleep") << QStringLiteral("0.016");
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = test::processCpuMs();
     ASSERT_TRUE(xdotool(args));
-    const double cpu = cpuMs() - cpuBefore;
+    const double cpu = test::processCpuMs() - cpuBefore;
 
     // The button is still held: the window manager is mid-move.
     const QPoint widgetAt = onScreen(form).origin;

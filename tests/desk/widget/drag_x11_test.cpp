@@ -7,16 +7,15 @@
 #include "desk/start/form1.h"
 #include "desk/widget/form2.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/cputime.h"
 #include "tests/support/fakes.h"
 #include "tests/support/xdotool.h"
+#include "tests/support/xwindowinfo.h"
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <iostream>
 
@@ -28,27 +27,10 @@ namespace {
 // Where the X server has the window: absolute upper-left corner.
 QPoint placeOnScreen(const QWidget& window)
 {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
-    if (!info.waitForFinished(5000))
-        return {-1, -1};
-    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
-    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(out);
-    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(out);
-    if (!x.hasMatch() || !y.hasMatch())
-        return {-1, -1};
-    return {x.captured(1).toInt(), y.captured(1).toInt()};
+    return test::onScreen(window).origin;
 }
 
 using tamsel::test::PaintCounter;
-
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
 
 } // namespace
 
@@ -83,10 +65,10 @@ TEST(DragOnX11, WidgetAndCompanionEndAtTheSamePlace)
     PaintCounter companionPaints;
     form.installEventFilter(&widgetPaints);
     form.companion().installEventFilter(&companionPaints);
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = test::processCpuMs();
     ASSERT_TRUE(test::xdotool(args));
     test::settle(300);
-    const double cpu = cpuMs() - cpuBefore;
+    const double cpu = test::processCpuMs() - cpuBefore;
 
     const QPoint expected(600 + 2 * kMoves, 200 + kMoves);
     EXPECT_TRUE(test::waitFor([&] { return placeOnScreen(form) == expected; }, 3000)) << placeOnScreen(form).x();
