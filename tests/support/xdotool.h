@@ -20,6 +20,13 @@ inline bool xdotool(const QStringList& args)
         && xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
 }
 
+// Keys as xdotool names them ("alt+m", "F4", "Return"), typed into whatever
+// window has the X focus.
+inline bool typeKeys(const QStringList& keys)
+{
+    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + keys);
+}
+
 // Gives the window the keyboard, as a click on it would, and waits until Qt knows.
 inline bool focusWindow(QWidget& window)
 {

@@ -22,12 +22,6 @@ using link::ContestLink;
 
 namespace {
 
-// Keys as xdotool names them, typed into whatever window has the X focus.
-bool typeKeys(const QStringList& keys)
-{
-    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + keys);
-}
-
 class ContestKeysOnX : public ContestWindow {
 protected:
     void SetUp() override

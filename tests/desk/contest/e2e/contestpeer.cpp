@@ -60,13 +60,6 @@ struct LoggedPrompts final : contest::ContestPrompts {
     bool yes = false;
 };
 
-// A key typed through the X server into the window, as the operator types
-// it (xdotool's key names), once the window has the keyboard.
-bool typeInto(QWidget& window, const QString& key)
-{
-    return test::focusWindow(window) && test::xdotool({ QStringLiteral("key"), key });
-}
-
 // Escapes line breaks and tabs so a text travels in one answer line.
 QString oneLine(QString text)
 {
@@ -113,7 +106,7 @@ public:
         contest::Form4& form = *windows.contestWindow();
         if (command == u"listen") {
             const auto listening = [&] { return (*form.sock)[0].state() == link::TcpLink::State::Listening; };
-            if (!typeInto(form, QStringLiteral("ctrl+k")))
+            if (!test::focusWindow(form) || !test::typeKeys({ QStringLiteral("ctrl+k") }))
                 answer(QStringLiteral("fail xdotool"));
             else
                 answer(waitFor(listening, 10000) ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
@@ -136,7 +129,7 @@ public:
             answer(QStringLiteral("ok"));
         } else if (command == u"record") {
             const auto lines = form.results().size();
-            if (!typeInto(form, QStringLiteral("F4")))
+            if (!test::focusWindow(form) || !test::typeKeys({ QStringLiteral("F4") }))
                 answer(QStringLiteral("fail xdotool"));
             else
                 answer(waitFor([&] { return form.results().size() > lines; }, 10000) ? QStringLiteral("ok")
