@@ -84,7 +84,7 @@ struct ScriptedJudge {
     }
 };
 
-class RelayWindow : public ::testing::Test {
+class RelayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { relay = std::make_unique<hub::ServerForm>(); }
     void load()
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, RelayControl,
         ControlCase{"statusLine", QString()}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(RelayWindow, TimersAndLoad)
+TEST_F(RelayWindowTest, TimersAndLoad)
 {
     EXPECT_FALSE(relay->Check1->isChecked());
     EXPECT_EQ(relay->Timer1->interval(), 500);
@@ -169,7 +169,7 @@ TEST_F(RelayWindow, TimersAndLoad)
 
 // ----- registration -----------------------------------------------------------------------
 
-TEST_F(RelayWindow, RegistrationIsCountedAnsweredAndMovesTheJudgeListener)
+TEST_F(RelayWindowTest, RegistrationIsCountedAnsweredAndMovesTheJudgeListener)
 {
     load();
     ScriptedJudge first;
@@ -185,7 +185,7 @@ TEST_F(RelayWindow, RegistrationIsCountedAnsweredAndMovesTheJudgeListener)
     EXPECT_EQ(relay->Textsk->text(), QStringLiteral("2"));
 }
 
-TEST_F(RelayWindow, EmptyRegistrationIsIgnored)
+TEST_F(RelayWindowTest, EmptyRegistrationIsIgnored)
 {
     load();
     UdpLink probe;
@@ -197,7 +197,7 @@ TEST_F(RelayWindow, EmptyRegistrationIsIgnored)
     EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
 }
 
-TEST_F(RelayWindow, AnswerGoesToTheLocalPortBoxPlusThousand)
+TEST_F(RelayWindowTest, AnswerGoesToTheLocalPortBoxPlusThousand)
 {
     load();
     typeInto(relay->Text7, QStringLiteral("8100"));
@@ -205,7 +205,7 @@ TEST_F(RelayWindow, AnswerGoesToTheLocalPortBoxPlusThousand)
     EXPECT_EQ(judge.registerWith(kLoopback, 9100), 1);
 }
 
-TEST_F(RelayWindow, RegistrationPortFollowsTheServerPortBox)
+TEST_F(RelayWindowTest, RegistrationPortFollowsTheServerPortBox)
 {
     load();
     typeInto(relay->Text6, QStringLiteral("7100"));
@@ -231,7 +231,7 @@ void PrintTo(const BadBoxCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RelayBadBox : public RelayWindow, public ::testing::WithParamInterface<BadBoxCase> {};
+class RelayBadBox : public RelayWindowTest, public ::testing::WithParamInterface<BadBoxCase> {};
 
 TEST_P(RelayBadBox, SaysWhatIsWrongAndChangesNothing)
 {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelayBadBox,
 
 // ----- judges' slots ------------------------------------------------------------------------
 
-TEST_F(RelayWindow, JudgesGetSlotsInTurnAndAClosedSlotIsTakenAgain)
+TEST_F(RelayWindowTest, JudgesGetSlotsInTurnAndAClosedSlotIsTakenAgain)
 {
     load();
     auto one = std::make_unique<ScriptedJudge>();
@@ -312,7 +312,7 @@ TEST_F(RelayWindow, JudgesGetSlotsInTurnAndAClosedSlotIsTakenAgain)
     EXPECT_EQ(relay->Textsk->text(), QStringLiteral("3"));
 }
 
-TEST_F(RelayWindow, NinetyNineJudgesAtMostAndALeavingJudgesNumberIsGivenAgain)
+TEST_F(RelayWindowTest, NinetyNineJudgesAtMostAndALeavingJudgesNumberIsGivenAgain)
 {
     load();
     std::vector<std::unique_ptr<ScriptedJudge>> judges;
@@ -338,7 +338,7 @@ TEST_F(RelayWindow, NinetyNineJudgesAtMostAndALeavingJudgesNumberIsGivenAgain)
     EXPECT_EQ(relay->List1->item(41)->text(), late);
 }
 
-TEST_F(RelayWindow, OneHostsFloodLocksNoOtherJudgeOut)
+TEST_F(RelayWindowTest, OneHostsFloodLocksNoOtherJudgeOut)
 {
     load();
     ASSERT_TRUE(floodDatagrams(6999, 60000, "127.0.0.2", "127.0.0.2"));
@@ -352,7 +352,7 @@ TEST_F(RelayWindow, OneHostsFloodLocksNoOtherJudgeOut)
     EXPECT_LE(relay->sock->highest(), 99);
 }
 
-TEST_F(RelayWindow, NonAddressRegistrationsAreIgnored)
+TEST_F(RelayWindowTest, NonAddressRegistrationsAreIgnored)
 {
     load();
     const QString shown = relay->Text1->text();
@@ -367,7 +367,7 @@ TEST_F(RelayWindow, NonAddressRegistrationsAreIgnored)
     EXPECT_EQ((*relay->sock)[0].state(), TcpLink::State::Closed);
 }
 
-TEST_F(RelayWindow, OnlyTheHostThatRegisteredTakesItsNumber)
+TEST_F(RelayWindowTest, OnlyTheHostThatRegisteredTakesItsNumber)
 {
     load();
     const QString host = QStringLiteral("127.0.0.3");
@@ -390,7 +390,7 @@ TEST_F(RelayWindow, OnlyTheHostThatRegisteredTakesItsNumber)
     EXPECT_EQ(relay->List1->item(0)->text(), host);
 }
 
-TEST_F(RelayWindow, SharedTextSkipsAClosedSlot)
+TEST_F(RelayWindowTest, SharedTextSkipsAClosedSlot)
 {
     load();
     auto judges = std::vector<std::unique_ptr<ScriptedJudge>>();
@@ -417,7 +417,7 @@ QString cell(const hub::ServerForm& relay, int number, int column)
     return item ? item->text() : QString();
 }
 
-TEST_F(RelayWindow, JudgeTableFollowsEachJudgeAndDropsTheOneChosen)
+TEST_F(RelayWindowTest, JudgeTableFollowsEachJudgeAndDropsTheOneChosen)
 {
     load();
     ASSERT_TRUE(linkScreen());
@@ -468,7 +468,7 @@ TEST_F(RelayWindow, JudgeTableFollowsEachJudgeAndDropsTheOneChosen)
 
 // ----- the big screen ---------------------------------------------------------------------
 
-TEST_F(RelayWindow, DialsTheBigScreenFromTenThousandPlusAttemptsUntilLinked)
+TEST_F(RelayWindowTest, DialsTheBigScreenFromTenThousandPlusAttemptsUntilLinked)
 {
     load();
     click(relay->connect_but);
@@ -498,7 +498,7 @@ TEST_F(RelayWindow, DialsTheBigScreenFromTenThousandPlusAttemptsUntilLinked)
     EXPECT_EQ(relay->state_lab->text(), QStringLiteral("大屏幕未连接..."));
 }
 
-TEST_F(RelayWindow, GreetingFromTheBigScreenIsShownAndAnswered)
+TEST_F(RelayWindowTest, GreetingFromTheBigScreenIsShownAndAnswered)
 {
     load();
     screen = std::make_unique<ScriptedScreen>();
@@ -510,7 +510,7 @@ TEST_F(RelayWindow, GreetingFromTheBigScreenIsShownAndAnswered)
     EXPECT_EQ(screen->reads, QStringList{QStringLiteral("ljcg")});
 }
 
-TEST_F(RelayWindow, ScoreListWaitsForTheBigScreen)
+TEST_F(RelayWindowTest, ScoreListWaitsForTheBigScreen)
 {
     load();
     relay->CJTJ->setPlainText(QStringLiteral("成绩列表\n1号 90\n"));
@@ -525,7 +525,7 @@ TEST_F(RelayWindow, ScoreListWaitsForTheBigScreen)
         (QStringList{QStringLiteral("ljcg"), QStringLiteral("成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#>>#")}));
 }
 
-TEST_F(RelayWindow, OperatorMessagesWithoutTheBigScreenAreDropped)
+TEST_F(RelayWindowTest, OperatorMessagesWithoutTheBigScreenAreDropped)
 {
     load();
     for (QPushButton* b : {relay->Command8, relay->Command4, relay->Command5, relay->Command2})
@@ -535,7 +535,7 @@ TEST_F(RelayWindow, OperatorMessagesWithoutTheBigScreenAreDropped)
     EXPECT_EQ(screen->reads, QStringList{QStringLiteral("ljcg")});
 }
 
-TEST_F(RelayWindow, VotesArrivingTogetherReachTheBigScreenApart)
+TEST_F(RelayWindowTest, VotesArrivingTogetherReachTheBigScreenApart)
 {
     load();
     ASSERT_TRUE(linkScreen());
@@ -555,14 +555,14 @@ TEST_F(RelayWindow, VotesArrivingTogetherReachTheBigScreenApart)
 
 // ----- buttons ------------------------------------------------------------------------------
 
-TEST_F(RelayWindow, ArrowCopiesTheJudgesLinesBelowTheScoreList)
+TEST_F(RelayWindowTest, ArrowCopiesTheJudgesLinesBelowTheScoreList)
 {
     relay->List2->addItems({QStringLiteral("1号评委：90"), QStringLiteral("未连接...")});
     click(relay->Command3);
     EXPECT_EQ(relay->cjtjText(), QStringLiteral("成绩列表\r\n\r\n1号评委：90\r\n未连接..."));
 }
 
-TEST_F(RelayWindow, DropAllLinksClosesJudgesAndBigScreenButKeepsListening)
+TEST_F(RelayWindowTest, DropAllLinksClosesJudgesAndBigScreenButKeepsListening)
 {
     load();
     ASSERT_TRUE(linkScreen());
@@ -577,7 +577,7 @@ TEST_F(RelayWindow, DropAllLinksClosesJudgesAndBigScreenButKeepsListening)
     EXPECT_TRUE(waitFor([&] { return judge.tcp.state() == TcpLink::State::Closed; }));
 }
 
-TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
+TEST_F(RelayWindowTest, ExitDropsEveryLinkAndClosesTheWindow)
 {
     load();
     ScriptedJudge judge;
@@ -592,7 +592,7 @@ TEST_F(RelayWindow, ExitDropsEveryLinkAndClosesTheWindow)
 
 // ----- a hostile network -----------------------------------------------------------------
 
-TEST_F(RelayWindow, RegistrationStillWorksAfterADatagramBurst)
+TEST_F(RelayWindowTest, RegistrationStillWorksAfterADatagramBurst)
 {
     load();
     // A few bursts: whether one leaves the socket deaf depends on how
@@ -605,7 +605,7 @@ TEST_F(RelayWindow, RegistrationStillWorksAfterADatagramBurst)
     }
 }
 
-TEST_F(RelayWindow, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)
+TEST_F(RelayWindowTest, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)
 {
     load();
     ASSERT_TRUE(linkScreen());
@@ -638,7 +638,7 @@ TEST_F(RelayWindow, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator)
     EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 1);
 }
 
-TEST_F(RelayWindow, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
+TEST_F(RelayWindowTest, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
 {
     load();
     ScriptedJudge speaker;

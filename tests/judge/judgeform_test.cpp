@@ -57,7 +57,7 @@ struct ScriptedRelay {
     }
 };
 
-class JudgeWindow : public ::testing::Test {
+class JudgeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -151,7 +151,7 @@ TEST(JudgeWindowOpens, InScoreModeWithItsTimers)
     EXPECT_FALSE(form.Timer2->isActive());
 }
 
-TEST_F(JudgeWindow, ModesSwapTheScoreControlsForTheVoteButtons)
+TEST_F(JudgeWindowTest, ModesSwapTheScoreControlsForTheVoteButtons)
 {
     const QList<QWidget*> score{judge->Text6, judge->Text5, judge->Check1, judge->Command3, judge->Command4};
     const QList<QWidget*> votes{judge->Command5, judge->Command6};
@@ -169,7 +169,7 @@ TEST_F(JudgeWindow, ModesSwapTheScoreControlsForTheVoteButtons)
 
 // ----- registration and link -----------------------------------------------------------------
 
-TEST_F(JudgeWindow, RegistersConnectsFromTheRaisedPortsAndTakesItsNumber)
+TEST_F(JudgeWindowTest, RegistersConnectsFromTheRaisedPortsAndTakesItsNumber)
 {
     QStringList status;
     QObject::connect(judge->udpsk, &UdpLink::dataArrival, judge.get(), [&] { status << judge->Label1->text(); });
@@ -192,13 +192,13 @@ TEST_F(JudgeWindow, RegistersConnectsFromTheRaisedPortsAndTakesItsNumber)
     EXPECT_EQ(judge->Label1->text(), QStringLiteral("已经连接  "));
 }
 
-TEST_F(JudgeWindow, StatusLineSaysNotConnectedUntilLinked)
+TEST_F(JudgeWindowTest, StatusLineSaysNotConnectedUntilLinked)
 {
     ASSERT_TRUE(nextTick());
     EXPECT_EQ(judge->Label1->text(), QStringLiteral("未连接... "));
 }
 
-TEST_F(JudgeWindow, CancelRestoresThePortsAndStopsConnecting)
+TEST_F(JudgeWindowTest, CancelRestoresThePortsAndStopsConnecting)
 {
     click(judge->Command2);
     ASSERT_TRUE(waitFor([&] { return judge->Timer2->isActive(); }));
@@ -217,7 +217,7 @@ TEST_F(JudgeWindow, CancelRestoresThePortsAndStopsConnecting)
     EXPECT_EQ(judge->Text4->text(), QStringLiteral("8005"));
 }
 
-TEST_F(JudgeWindow, AnswerBeyondThePortRangeIsRefused)
+TEST_F(JudgeWindowTest, AnswerBeyondThePortRangeIsRefused)
 {
     relay->answer = QStringLiteral("60000");
     click(judge->Command2);
@@ -243,7 +243,7 @@ void PrintTo(const SendCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class JudgeSends : public JudgeWindow, public ::testing::WithParamInterface<SendCase> {};
+class JudgeSends : public JudgeWindowTest, public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(JudgeSends, ThisMessage)
 {
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JudgeSends,
             QStringLiteral("95")}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(JudgeWindow, VoteWithoutALinkIsLostQuietly)
+TEST_F(JudgeWindowTest, VoteWithoutALinkIsLostQuietly)
 {
     click(judge->Option1);
     click(judge->Command5);
@@ -310,7 +310,7 @@ TEST_F(JudgeWindow, VoteWithoutALinkIsLostQuietly)
     EXPECT_EQ(relay->reads.join(QString()), expected);
 }
 
-TEST_F(JudgeWindow, ReceivedTextsCollectEvenInVoteMode)
+TEST_F(JudgeWindowTest, ReceivedTextsCollectEvenInVoteMode)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
@@ -327,7 +327,7 @@ TEST_F(JudgeWindow, ReceivedTextsCollectEvenInVoteMode)
 
 // ----- when the link breaks ------------------------------------------------------------------
 
-TEST_F(JudgeWindow, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
+TEST_F(JudgeWindowTest, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
@@ -336,7 +336,7 @@ TEST_F(JudgeWindow, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
     EXPECT_EQ(judge->Winsock1->localPort(), 8003);
 }
 
-TEST_F(JudgeWindow, ListeningJudgeLetsOnlyItsRelayBackIn)
+TEST_F(JudgeWindowTest, ListeningJudgeLetsOnlyItsRelayBackIn)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
@@ -361,7 +361,7 @@ TEST_F(JudgeWindow, ListeningJudgeLetsOnlyItsRelayBackIn)
     EXPECT_EQ(judge->Label1->text(), QStringLiteral("已建立连接了 "));
 }
 
-TEST_F(JudgeWindow, RegistrationAnswerFromAnotherHostIsIgnored)
+TEST_F(JudgeWindowTest, RegistrationAnswerFromAnotherHostIsIgnored)
 {
     relay->udp.close(); // the relay stays silent
     click(judge->Command2);
@@ -374,7 +374,7 @@ TEST_F(JudgeWindow, RegistrationAnswerFromAnotherHostIsIgnored)
     EXPECT_FALSE(judge->Timer2->isActive());
 }
 
-TEST_F(JudgeWindow, RefusedAttemptFallsBackToListeningAndKeepsTrying)
+TEST_F(JudgeWindowTest, RefusedAttemptFallsBackToListeningAndKeepsTrying)
 {
     // Nothing listens on 7003.
     QStringList seen;
@@ -394,7 +394,7 @@ TEST_F(JudgeWindow, RefusedAttemptFallsBackToListeningAndKeepsTrying)
     EXPECT_EQ(relay->judgePort, 8003);
 }
 
-TEST_F(JudgeWindow, BusyLocalPortRaisesTheServerPort)
+TEST_F(JudgeWindowTest, BusyLocalPortRaisesTheServerPort)
 {
     QTcpServer squatter;
     ASSERT_TRUE(squatter.listen(QHostAddress::AnyIPv4, 8000));
@@ -405,7 +405,7 @@ TEST_F(JudgeWindow, BusyLocalPortRaisesTheServerPort)
     EXPECT_NE(judge->Winsock1->state(), TcpLink::State::Listening);
 }
 
-TEST_F(JudgeWindow, ListeningJudgeAcceptsAConnection)
+TEST_F(JudgeWindowTest, ListeningJudgeAcceptsAConnection)
 {
     emit judge->Winsock1->error(int(QAbstractSocket::ConnectionRefusedError), QString());
     ASSERT_EQ(judge->Winsock1->state(), TcpLink::State::Listening);
@@ -417,7 +417,7 @@ TEST_F(JudgeWindow, ListeningJudgeAcceptsAConnection)
     EXPECT_EQ(judge->udpsk->state(), UdpLink::State::Closed);
 }
 
-TEST_F(JudgeWindow, ClosingTheWindowClosesBothSockets)
+TEST_F(JudgeWindowTest, ClosingTheWindowClosesBothSockets)
 {
     ASSERT_TRUE(connectJudge());
     judge->close();
@@ -440,7 +440,7 @@ void PrintTo(const BadBoxCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class JudgeBadBox : public JudgeWindow, public ::testing::WithParamInterface<BadBoxCase> {};
+class JudgeBadBox : public JudgeWindowTest, public ::testing::WithParamInterface<BadBoxCase> {};
 
 TEST_P(JudgeBadBox, SaysWhatIsWrongAndSendsNothing)
 {

@@ -39,7 +39,7 @@ QString text(const char16_t* chars)
 
 using tamsel::test::PaintCounter;
 
-class CalendarWindow : public ::testing::Test {
+class CalendarWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
     QStringList messages;
 };
 
-TEST_F(CalendarWindow, LoadsOnTodayAtTheTopRight)
+TEST_F(CalendarWindowTest, LoadsOnTodayAtTheTopRight)
 {
     load();
     EXPECT_EQ(form.heading(), text(u"2017年4月12日 星期三  丁酉(鸡) 三月十六"));
@@ -92,7 +92,7 @@ TEST_F(CalendarWindow, LoadsOnTodayAtTheTopRight)
     EXPECT_GT(host.placements, 0);
 }
 
-TEST_F(CalendarWindow, KeysOnTheGridChangeTheHeading)
+TEST_F(CalendarWindowTest, KeysOnTheGridChangeTheHeading)
 {
     load();
     QTest::keyClick(form.picMain, Qt::Key_Right);
@@ -107,7 +107,7 @@ TEST_F(CalendarWindow, KeysOnTheGridChangeTheHeading)
     EXPECT_EQ(form.shown(), (ShownDay{2017, 2, 28}));
 }
 
-TEST_F(CalendarWindow, ToolbarClicksMoveByMonthAndYear)
+TEST_F(CalendarWindowTest, ToolbarClicksMoveByMonthAndYear)
 {
     load();
     QTest::mouseClick(form.Label5, Qt::LeftButton);
@@ -123,7 +123,7 @@ TEST_F(CalendarWindow, ToolbarClicksMoveByMonthAndYear)
     EXPECT_EQ(form.shown(), (ShownDay{2017, 3, 1}));
 }
 
-TEST_F(CalendarWindow, ClickOnACellSelectsItsDay)
+TEST_F(CalendarWindowTest, ClickOnACellSelectsItsDay)
 {
     load();
     QTest::mouseClick(form.picMain, Qt::LeftButton, {}, cellCentre(20));
@@ -134,7 +134,7 @@ TEST_F(CalendarWindow, ClickOnACellSelectsItsDay)
 
 // Days with a schedule entry carry a corner mark beside their notes, and the
 // heading names the selected day's entries.
-TEST_F(CalendarWindow, ScheduleDaysAreMarkedAndTheHeadingNamesThem)
+TEST_F(CalendarWindowTest, ScheduleDaysAreMarkedAndTheHeadingNamesThem)
 {
     host.schedule.insert(QDate(2017, 4, 14), {text(u"妈妈生日"), text(u"中秋")});
     host.schedule.insert(QDate(2017, 4, 4), {text(u"扫墓")}); // 清明: its notes stay
@@ -156,7 +156,7 @@ TEST_F(CalendarWindow, ScheduleDaysAreMarkedAndTheHeadingNamesThem)
 }
 
 // Without a window manager the window follows the pointer itself.
-TEST_F(CalendarWindow, DragStartedOnACellMovesTheWindow)
+TEST_F(CalendarWindowTest, DragStartedOnACellMovesTheWindow)
 {
     load();
     const QPoint placed = form.pos();
@@ -168,7 +168,7 @@ TEST_F(CalendarWindow, DragStartedOnACellMovesTheWindow)
     EXPECT_EQ(form.pos(), placed + QPoint(-40, 30));
 }
 
-TEST_F(CalendarWindow, ClickOnTheWeekHeaderNeitherSelectsNorMoves)
+TEST_F(CalendarWindowTest, ClickOnTheWeekHeaderNeitherSelectsNorMoves)
 {
     load();
     const QPoint placed = form.pos();
@@ -180,7 +180,7 @@ TEST_F(CalendarWindow, ClickOnTheWeekHeaderNeitherSelectsNorMoves)
     EXPECT_EQ(form.pos(), placed);
 }
 
-TEST_F(CalendarWindow, PointerAtTheEdgeRollsUpAndInsideUnrolls)
+TEST_F(CalendarWindowTest, PointerAtTheEdgeRollsUpAndInsideUnrolls)
 {
     load();
     QTest::keyClick(form.picMain, Qt::Key_PageUp);
@@ -204,7 +204,7 @@ TEST_F(CalendarWindow, PointerAtTheEdgeRollsUpAndInsideUnrolls)
     EXPECT_GT(host.trayChecks, 0);
 }
 
-TEST_F(CalendarWindow, EnlargeThenRestoreComesBackToTheTopRight)
+TEST_F(CalendarWindowTest, EnlargeThenRestoreComesBackToTheTopRight)
 {
     load();
     QTest::mouseClick(form.Label2, Qt::LeftButton);
@@ -225,7 +225,7 @@ TEST_F(CalendarWindow, EnlargeThenRestoreComesBackToTheTopRight)
     EXPECT_EQ(form.scale(), SurfaceScale());
 }
 
-TEST_F(CalendarWindow, ShownAsFrontWindowComesBackNormalAtTheTopRight)
+TEST_F(CalendarWindowTest, ShownAsFrontWindowComesBackNormalAtTheTopRight)
 {
     load();
     QTest::mouseClick(form.Label2, Qt::LeftButton);
@@ -244,7 +244,7 @@ TEST_F(CalendarWindow, ShownAsFrontWindowComesBackNormalAtTheTopRight)
     EXPECT_FALSE(form.picMain->isHidden());
 }
 
-TEST_F(CalendarWindow, NewDeskSettingsReachTheFontsAndHeading)
+TEST_F(CalendarWindowTest, NewDeskSettingsReachTheFontsAndHeading)
 {
     load();
     host.settings.calendarFontName = text(u"黑体");
@@ -259,7 +259,7 @@ TEST_F(CalendarWindow, NewDeskSettingsReachTheFontsAndHeading)
     EXPECT_EQ(form.headingFont().pointSize(), 15);
 }
 
-TEST_F(CalendarWindow, NothingRepaintsWhileNothingChanges)
+TEST_F(CalendarWindowTest, NothingRepaintsWhileNothingChanges)
 {
     load();
     tamsel::test::settle(100);
@@ -270,7 +270,7 @@ TEST_F(CalendarWindow, NothingRepaintsWhileNothingChanges)
     EXPECT_EQ(counter.paints, 0);
 }
 
-TEST_F(CalendarWindow, CycleMarksUnderlayTheirCells)
+TEST_F(CalendarWindowTest, CycleMarksUnderlayTheirCells)
 {
     host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
     load();
@@ -311,7 +311,7 @@ void reopen(frmMain& form)
     form.showAsFrontWindow();
 }
 
-class BackToNormal : public CalendarWindow, public ::testing::WithParamInterface<BackToNormalCase> {};
+class BackToNormal : public CalendarWindowTest, public ::testing::WithParamInterface<BackToNormalCase> {};
 
 TEST_P(BackToNormal, EndsAtTheDesignSizeAtTheTopRight)
 {
@@ -360,7 +360,7 @@ void PrintTo(const ClockCase& c, std::ostream* out)
     *out << c.today.toString(Qt::ISODate).toStdString();
 }
 
-class ClockAt : public CalendarWindow, public ::testing::WithParamInterface<ClockCase> {
+class ClockAt : public CalendarWindowTest, public ::testing::WithParamInterface<ClockCase> {
 protected:
     void expectShownInRange()
     {
@@ -446,7 +446,7 @@ void PrintTo(const FitCase& c, std::ostream* out)
     *out << "size " << c.fontSize << (c.enlarged ? " enlarged" : " normal") << (c.shadowed ? " shadowed" : "");
 }
 
-class EveryText : public CalendarWindow, public ::testing::WithParamInterface<FitCase> {};
+class EveryText : public CalendarWindowTest, public ::testing::WithParamInterface<FitCase> {};
 
 // Months with three notes on a day (2027-08-08, 1992-06-05), two
 // (2000-02: 除夕 with 立春, 元宵节 with 雨水; 2020-10-01: 国庆节 国际音乐日
@@ -489,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryText, ::testing::Values(
 
 // Black day texts on the dark picture behind the see-through grid read with
 // the desk's shadowed text style: each has a light copy beneath it.
-TEST_F(CalendarWindow, TheShadowedStyleGivesDayTextsALightShadow)
+TEST_F(CalendarWindowTest, TheShadowedStyleGivesDayTextsALightShadow)
 {
     const auto lightPixels = [this] {
         int light = 0;
@@ -506,7 +506,7 @@ TEST_F(CalendarWindow, TheShadowedStyleGivesDayTextsALightShadow)
     EXPECT_GT(lightPixels(), 500);
 }
 
-TEST_F(CalendarWindow, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
+TEST_F(CalendarWindowTest, ALargeFontNeverRunsTheHeadingUnderTheToolbar)
 {
     host.settings.opacity = QStringLiteral("100");
     host.settings.textColour = QStringLiteral("65280"); // green
@@ -548,7 +548,7 @@ TEST(HeadingFont, KeepsTheChosenSizeWhenItFitsAndShrinksWholePointsWhenNot)
     EXPECT_LE(QFontMetricsF(fitted).tightBoundingRect(heading).width(), narrow.width());
 }
 
-TEST_F(CalendarWindow, ACellsTooltipHoldsItsNotesWhole)
+TEST_F(CalendarWindowTest, ACellsTooltipHoldsItsNotesWhole)
 {
     fakes.clock.set(QDateTime(QDate(2020, 10, 5), QTime(9, 0)));
     load();
@@ -562,7 +562,7 @@ TEST_F(CalendarWindow, ACellsTooltipHoldsItsNotesWhole)
     EXPECT_EQ(tipAt(24), text(u"联合国日"));
 }
 
-TEST_F(CalendarWindow, FullOpacityPictureIsStretchedToTheWindowLikeTheCompanions)
+TEST_F(CalendarWindowTest, FullOpacityPictureIsStretchedToTheWindowLikeTheCompanions)
 {
     // Four bands of colours no text is drawn in; the companion stretches the
     // picture to the window, so the calendar must show the same bands.
@@ -600,7 +600,7 @@ struct PanelCase {
     bool accepted;
 };
 
-class FontPanel : public CalendarWindow, public ::testing::WithParamInterface<PanelCase> {};
+class FontPanel : public CalendarWindowTest, public ::testing::WithParamInterface<PanelCase> {};
 
 TEST_P(FontPanel, AppliesOnlySizesNineToThirtyNine)
 {
@@ -631,7 +631,7 @@ TEST_P(FontPanel, AppliesOnlySizesNineToThirtyNine)
 INSTANTIATE_TEST_SUITE_P(Table, FontPanel, ::testing::Values(
     PanelCase{"8", false}, PanelCase{"9", true}, PanelCase{"39", true}, PanelCase{"40", false}));
 
-TEST_F(CalendarWindow, SizeBoxTakesTypedDigitsOnlyAndKeepsItsEditingKeys)
+TEST_F(CalendarWindowTest, SizeBoxTakesTypedDigitsOnlyAndKeepsItsEditingKeys)
 {
     load();
     QTest::mouseClick(form.Label7, Qt::LeftButton);
@@ -650,7 +650,7 @@ TEST_F(CalendarWindow, SizeBoxTakesTypedDigitsOnlyAndKeepsItsEditingKeys)
     EXPECT_EQ(form.Text1->text(), QStringLiteral("20"));
 }
 
-TEST_F(CalendarWindow, ChoosingAFaceRedrawsTheGridInIt)
+TEST_F(CalendarWindowTest, ChoosingAFaceRedrawsTheGridInIt)
 {
     load();
     QTest::mouseClick(form.Label7, Qt::LeftButton);
@@ -664,7 +664,7 @@ TEST_F(CalendarWindow, ChoosingAFaceRedrawsTheGridInIt)
     EXPECT_FLOAT_EQ(host.settings.calendarFontSize, 12);
 }
 
-TEST_F(CalendarWindow, HeadingTakesTheCalendarFontAtFullOpacity)
+TEST_F(CalendarWindowTest, HeadingTakesTheCalendarFontAtFullOpacity)
 {
     host.settings.opacity = QStringLiteral("100");
     host.settings.calendarFontName = text(u"黑体");
@@ -680,7 +680,7 @@ TEST_F(CalendarWindow, HeadingTakesTheCalendarFontAtFullOpacity)
 
 // --- stored values a user may have edited -------------------------------------
 
-TEST_F(CalendarWindow, AFaceThatIsNotInstalledIsKeptAsWritten)
+TEST_F(CalendarWindowTest, AFaceThatIsNotInstalledIsKeptAsWritten)
 {
     host.settings.calendarFontName = QStringLiteral("No Such Face");
     load();
@@ -691,7 +691,7 @@ TEST_F(CalendarWindow, AFaceThatIsNotInstalledIsKeptAsWritten)
     EXPECT_EQ(host.settings.calendarFontName, QStringLiteral("No Such Face"));
 }
 
-class UndrawableSize : public CalendarWindow, public ::testing::WithParamInterface<float> {};
+class UndrawableSize : public CalendarWindowTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(UndrawableSize, DrawsAtTwelveAndLeavesTheStoredValue)
 {
@@ -709,11 +709,11 @@ INSTANTIATE_TEST_SUITE_P(Table, UndrawableSize,
 
 // --- the font list fills from the event loop ---------------------------------
 
-class ManyFonts : public CalendarWindow {
+class ManyFonts : public CalendarWindowTest {
 protected:
     void SetUp() override
     {
-        CalendarWindow::SetUp();
+        CalendarWindowTest::SetUp();
         for (int i = 0; i < 3000; ++i)
             fakes.fonts.names << QStringLiteral("Face %1").arg(i);
     }

@@ -24,7 +24,7 @@ using link::ContestLink;
 
 namespace {
 
-class ContestExport : public ContestWindow {
+class ContestExport : public ContestWindowTest {
 protected:
     void relay(const QString& message) { form->handleMessage(ContestLink::dispatchBigScreen(message)); }
 };

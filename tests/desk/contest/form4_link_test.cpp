@@ -102,7 +102,7 @@ protected:
     }
 };
 
-class ContestLinkEnd : public ContestWindow {
+class ContestLinkEnd : public ContestWindowTest {
 protected:
     void TearDown() override { form->closeLink(); }
     QStringList statusLines() const { return printedTexts(); }

@@ -43,7 +43,7 @@ std::vector<SurfaceItem> ellipses(const Form4& form)
 
 // ----- at load ---------------------------------------------------------------------
 
-TEST_F(ContestWindow, LoadShowsTheStartingTextsAndSilencesTheDesksMusic)
+TEST_F(ContestWindowTest, LoadShowsTheStartingTextsAndSilencesTheDesksMusic)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("比赛倒计时"));
     EXPECT_EQ(form->Label1->text(), QStringLiteral("00:00:00"));
@@ -76,7 +76,7 @@ void PrintTo(const FullScreenCase& c, std::ostream* os)
 {
     *os << c.screen.width() << "x" << c.screen.height();
 }
-class ContestFullScreen : public ContestWindow, public ::testing::WithParamInterface<FullScreenCase> {
+class ContestFullScreen : public ContestWindowTest, public ::testing::WithParamInterface<FullScreenCase> {
     void SetUp() override { open(GetParam().screen); }
 };
 
@@ -111,7 +111,7 @@ void PrintTo(const WholeOnScreenCase& c, std::ostream* os)
 {
     *os << c.screen.width() << "x" << c.screen.height() << " font" << std::showpos << c.fontSteps;
 }
-class ContestWholeOnScreen : public ContestWindow, public ::testing::WithParamInterface<WholeOnScreenCase> {
+class ContestWholeOnScreen : public ContestWindowTest, public ::testing::WithParamInterface<WholeOnScreenCase> {
 protected:
     void SetUp() override
     {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ContestWholeOnScreen,
 
 // ----- hot keys ------------------------------------------------------------------------
 
-TEST_F(ContestWindow, F8WhileOkIsVisibleDoesNotOpenThePanelAgain)
+TEST_F(ContestWindowTest, F8WhileOkIsVisibleDoesNotOpenThePanelAgain)
 {
     press(Qt::Key_F8);
     ASSERT_TRUE(form->Picture1->isVisible());
@@ -187,7 +187,7 @@ TEST_F(ContestWindow, F8WhileOkIsVisibleDoesNotOpenThePanelAgain)
     EXPECT_EQ(form->File1->count(), pictures + 1) << "with OK gone F8 opens it";
 }
 
-TEST_F(ContestWindow, F1WithThePanelOpenAsksForOkAndTheKeyStillReachesTheBox)
+TEST_F(ContestWindowTest, F1WithThePanelOpenAsksForOkAndTheKeyStillReachesTheBox)
 {
     form->Command3_Click();
     form->Text2->setFocus();
@@ -211,7 +211,7 @@ TEST_F(ContestWindow, F1WithThePanelOpenAsksForOkAndTheKeyStillReachesTheBox)
     EXPECT_EQ(seen, 1);
 }
 
-TEST_F(ContestWindow, EnterInTheNamesBoxAddsTheNameAndRecordsNothing)
+TEST_F(ContestWindowTest, EnterInTheNamesBoxAddsTheNameAndRecordsNothing)
 {
     form->Command3_Click();
     form->Command4_Click();
@@ -224,13 +224,13 @@ TEST_F(ContestWindow, EnterInTheNamesBoxAddsTheNameAndRecordsNothing)
     EXPECT_TRUE(printedTexts().isEmpty());
 }
 
-TEST_F(ContestWindow, EnterWithThePanelClosedRecords)
+TEST_F(ContestWindowTest, EnterWithThePanelClosedRecords)
 {
     press(Qt::Key_Return);
     EXPECT_EQ(form->results().size(), 6);
 }
 
-TEST_F(ContestWindow, SeeThroughThenOpaqueAgain)
+TEST_F(ContestWindowTest, SeeThroughThenOpaqueAgain)
 {
     press(Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(form->layered());
@@ -247,7 +247,7 @@ TEST_F(ContestWindow, SeeThroughThenOpaqueAgain)
     EXPECT_EQ(form->grab().toImage().pixel(open), QColor(208, 233, 248).rgb());
 }
 
-TEST_F(ContestWindow, ButtonsHideAndShowAndTheClockMoves)
+TEST_F(ContestWindowTest, ButtonsHideAndShowAndTheClockMoves)
 {
     press(Qt::Key_F10);
     for (QPushButton* b : { form->Command1, form->Command2, form->Command3, form->Command6, form->Command7 })
@@ -272,7 +272,7 @@ TEST_F(ContestWindow, ButtonsHideAndShowAndTheClockMoves)
     EXPECT_EQ(form->Label4->y(), speaker.y() - 9) << "the speaker line moves 1 down as it grows";
 }
 
-TEST_F(ContestWindow, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
+TEST_F(ContestWindowTest, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
 {
     prompts.answers.push_back(QStringLiteral("第一届全市中学生英语演讲比赛决赛暨颁奖典礼现场"));
     form->Label3_Click();
@@ -293,7 +293,7 @@ TEST_F(ContestWindow, ATooWideTitleStandsAtTheLeftEdgeAndTheHelpFollows)
 // ----- results ------------------------------------------------------------------------
 
 // A click on the list as the user makes it: one question, one file.
-TEST_F(ContestWindow, AClickOnTheListAsksOnceAndSavesOnce)
+TEST_F(ContestWindowTest, AClickOnTheListAsksOnceAndSavesOnce)
 {
     press(Qt::Key_F4);
     form->Command3_Click();
@@ -303,7 +303,7 @@ TEST_F(ContestWindow, AClickOnTheListAsksOnceAndSavesOnce)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("比赛1.txt"))));
 }
 
-TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
+TEST_F(ContestWindowTest, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
 {
     press(Qt::Key_F4);
     EXPECT_EQ(form->results().last(), QStringLiteral("6#人名:00:00:00:00"));
@@ -326,7 +326,7 @@ TEST_F(ContestWindow, RecordsAreNumberedAfterEveryLineAndPrintedOnTheSurface)
 
 // What was recorded is kept in Data until it is saved or cleared, and
 // offered back when the window opens again.
-TEST_F(ContestWindow, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
+TEST_F(ContestWindowTest, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
 {
     const QString data = path(QStringLiteral("Data"));
     const QString recovery = QDir(data).filePath(contest::kRecoveryFileName);
@@ -373,7 +373,7 @@ TEST_F(ContestWindow, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
     EXPECT_FALSE(QFile::exists(recovery)) << "the records it held were replaced";
 }
 
-TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
+TEST_F(ContestWindowTest, SavingAnsweredNoKeepsTheList)
 {
     prompts.yes = false;
     form->List1_Click();
@@ -381,7 +381,7 @@ TEST_F(ContestWindow, SavingAnsweredNoKeepsTheList)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("比赛0.txt"))));
 }
 
-TEST_F(ContestWindow, SavesStepPastEveryExistingFile)
+TEST_F(ContestWindowTest, SavesStepPastEveryExistingFile)
 {
     for (int n : { 0, 1, 2 })
         writeFile(path(contest::resultsFileName(n)), "old");
@@ -395,7 +395,7 @@ TEST_F(ContestWindow, SavesStepPastEveryExistingFile)
         EXPECT_EQ(fileBytes(path(contest::resultsFileName(n))), "old");
 }
 
-TEST_F(ContestWindow, ASaveThatFailsNamesTheFileAndKeepsTheList)
+TEST_F(ContestWindowTest, ASaveThatFailsNamesTheFileAndKeepsTheList)
 {
     // A program folder that cannot hold files, whoever runs the test.
     writeFile(path(QStringLiteral("plain")), "not a folder");
@@ -409,7 +409,7 @@ TEST_F(ContestWindow, ASaveThatFailsNamesTheFileAndKeepsTheList)
     EXPECT_EQ(form->results(), contest::instructionLines());
 }
 
-TEST_F(ContestWindow, TotalsLoadWhatTheFirstLinePromises)
+TEST_F(ContestWindowTest, TotalsLoadWhatTheFirstLinePromises)
 {
     press(Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。") });
@@ -419,7 +419,7 @@ TEST_F(ContestWindow, TotalsLoadWhatTheFirstLinePromises)
     EXPECT_EQ(form->results(), (QStringList { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三") }));
 }
 
-TEST_F(ContestWindow, AnnouncementRunsIntoASecondColumnAndAltNReturns)
+TEST_F(ContestWindowTest, AnnouncementRunsIntoASecondColumnAndAltNReturns)
 {
     form->List1->clear();
     for (int i = 1; i <= 12; ++i)
@@ -446,7 +446,7 @@ TEST_F(ContestWindow, AnnouncementRunsIntoASecondColumnAndAltNReturns)
     EXPECT_TRUE(form->surface().items().empty());
 }
 
-TEST_F(ContestWindow, PrintedLinesSurviveARepaint)
+TEST_F(ContestWindowTest, PrintedLinesSurviveARepaint)
 {
     press(Qt::Key_F4);
     const QImage before = form->grab().toImage();
@@ -459,7 +459,7 @@ TEST_F(ContestWindow, PrintedLinesSurviveARepaint)
 
 // ----- what the relay sends --------------------------------------------------------
 
-class ContestVotes : public ContestWindow {
+class ContestVotes : public ContestWindowTest {
 protected:
     void SetUp() override
     {
@@ -563,7 +563,7 @@ TEST_F(ContestVotes, AVoteDuringACountDownLeavesItRunningToTimeUp)
 
 namespace {
 
-TEST_F(ContestWindow, APictureThatCannotBeLoadedKeepsTheBackground)
+TEST_F(ContestWindowTest, APictureThatCannotBeLoadedKeepsTheBackground)
 {
     QDir().mkpath(path(QStringLiteral("Data")));
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -587,7 +587,7 @@ TEST_F(ContestWindow, APictureThatCannotBeLoadedKeepsTheBackground)
     EXPECT_FALSE(form->hasBackgroundPicture());
 }
 
-TEST_F(ContestWindow, FrameButtonsMinimiseHideAndClose)
+TEST_F(ContestWindowTest, FrameButtonsMinimiseHideAndClose)
 {
     QSignalSpy hidden(form.get(), &Form4::hiddenToTray);
     QSignalSpy closed(form.get(), &Form4::closed);
@@ -606,7 +606,7 @@ TEST_F(ContestWindow, FrameButtonsMinimiseHideAndClose)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(ContestWindow, StopSilencesTheDesksMusic)
+TEST_F(ContestWindowTest, StopSilencesTheDesksMusic)
 {
     form->Command3_Click();
     form->Text2->setText(QStringLiteral("1"));

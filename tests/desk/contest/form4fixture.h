@@ -48,7 +48,7 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
     bool yes = true;
 };
 
-class ContestWindow : public ::testing::Test {
+class ContestWindowTest : public ::testing::Test {
 protected:
     FakeServices services;
     ScriptedContestPrompts prompts;

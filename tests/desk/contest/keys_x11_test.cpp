@@ -22,7 +22,7 @@ using link::ContestLink;
 
 namespace {
 
-class ContestKeysOnX : public ContestWindow {
+class ContestKeysOnX : public ContestWindowTest {
 protected:
     void SetUp() override
     {
