@@ -27,7 +27,8 @@ QString dateText(QDate d)
     return text::shortDate(d);
 }
 
-// Sections as the window reads them; it writes them spelt "form6.<Control>".
+// The section names users' stores already hold: read as "Form6.<control>",
+// written as "form6.<Control>", the spellings of earlier versions.
 struct StoreKey {
     QString readSection;
     QString writeSection;

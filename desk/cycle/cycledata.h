@@ -14,15 +14,15 @@ class SettingsStore;
 struct CycleData {
     static QDate defaultDate() { return QDate(2015, 1, 1); }
 
-    QDate lastStart = defaultDate(); // DTPicker1
-    QDate rangeStart = defaultDate(); // DTPicker2, S
-    QDate rangeEnd = defaultDate(); // DTPicker3, E
-    // Text1 as stored: empty (no password), a digest, or clear text left by
+    QDate lastStart = defaultDate();
+    QDate rangeStart = defaultDate(); // S
+    QDate rangeEnd = defaultDate(); // E
+    // The password as stored: empty (no password), a digest, or clear text left by
     // an earlier version until it is rewritten.
     QString password;
-    QString cycleLength = QStringLiteral("1"); // Text2, C
-    QString duration = QStringLiteral("1"); // Text3, D
-    int alertEnabled = 0; // Check1
+    QString cycleLength = QStringLiteral("1"); // C
+    QString duration = QStringLiteral("1"); // D
+    int alertEnabled = 0;
 
     // C and D as whole numbers (leading-number rule, halves to even).
     qint64 cycleDays() const;
@@ -62,12 +62,13 @@ qint64 cycleNumber(QStringView text);
 
 CycleResult computeCycle(QDate lastStart, QDate today, qint64 cycleLength, qint64 duration);
 
-// Label5: "排卵日：" O1 " 和" O2. Empty when either day is missing.
+// The ovulation days line: "排卵日：" O1 " 和" O2. Empty when either day is missing.
 QString ovulationDayLine(const CycleResult& result);
-// Label4: "排卵期：" from "至" to "    和          " from "至" to. Empty when a day is missing.
+// The ovulation windows line: "排卵期：" from "至" to "    和          " from "至" to. Empty when a day is missing.
 QString ovulationWindowLine(const CycleResult& result);
 
-// The store: application kDeskStoreApp, sections "Form6.<control>". Loading
+// The store: application kDeskStoreApp, sections "Form6.<control>" (the names
+// users' stores already hold, kept as they are). Loading
 // rewrites a clear-text password it finds as a digest straight away.
 CycleData loadCycleData(SettingsStore& store);
 // Writes all seven entries; a password not yet in digest form is digested

@@ -5,11 +5,11 @@
 #include "common/platform/x11desktop.h"
 #include "common/store/settingsstore.h"
 #include "desk/calendar/frmmain.h"
-#include "desk/cycle/cycleprompts.h"
 #include "desk/contest/form4.h"
-#include "desk/cycle/form6.h"
-#include "desk/start/form1.h"
+#include "desk/cycle/cycleprompts.h"
+#include "desk/cycle/cyclewindow.h"
 #include "desk/media/mediaresource.h"
+#include "desk/start/form1.h"
 #include "desk/start/homepage.h"
 #include "desk/start/schedule.h"
 #include "desk/widget/bringforward.h"
@@ -94,8 +94,8 @@ void DeskWindows::addSettingsPanelHooks(DeskHooks& hooks)
 {
     hooks.cycleAlertActive = [this] { return cycleData().alertActive(platform::services().clock->now().date()); };
     hooks.setCyclePicture = [this](const QPixmap& picture) {
-        if (m_form6)
-            m_form6->setBackgroundPicture(picture);
+        if (m_cycle)
+            m_cycle->setBackgroundPicture(picture);
     };
     hooks.raiseFrontWindow = [this] {
         if (calendarShown())
@@ -114,21 +114,21 @@ void DeskWindows::start()
 
 // ---- the cycle reminder -------------------------------------------------
 
-Form6& DeskWindows::form6()
+CycleWindow& DeskWindows::cycleWindow()
 {
-    if (!m_form6) {
-        m_form6 = std::make_unique<Form6>(m_store);
-        m_form6->setPrompts(m_prompts);
-        m_form6->setBackgroundPicture(m_form1->companion().picture());
+    if (!m_cycle) {
+        m_cycle = std::make_unique<CycleWindow>(m_store);
+        m_cycle->setPrompts(m_prompts);
+        m_cycle->setBackgroundPicture(m_form1->companion().picture());
         m_cycleData.reset();
     }
-    return *m_form6;
+    return *m_cycle;
 }
 
 const CycleData& DeskWindows::cycleData()
 {
-    if (m_form6)
-        return m_form6->cycleData();
+    if (m_cycle)
+        return m_cycle->cycleData();
     // Reading the stored record needs no window.
     if (!m_cycleData)
         m_cycleData = loadCycleData(m_store);
@@ -138,14 +138,14 @@ const CycleData& DeskWindows::cycleData()
 void DeskWindows::setPrompts(CyclePrompts* prompts)
 {
     m_prompts = prompts;
-    if (m_form6)
-        m_form6->setPrompts(prompts);
+    if (m_cycle)
+        m_cycle->setPrompts(prompts);
 }
 
 void DeskWindows::openCycleWindow()
 {
     closeContest();
-    form6().openWithPassword();
+    cycleWindow().openWithPassword();
 }
 
 // ---- the tray icon and its menu -------------------------------------------
@@ -293,8 +293,8 @@ void DeskWindows::switchView()
 void DeskWindows::enterSettings(bool schedulePanel)
 {
     closeContest();
-    if (m_form6)
-        m_form6->unload();
+    if (m_cycle)
+        m_cycle->unload();
     closeCalendar();
     m_form1->enterSettingsMode(schedulePanel);
     bringForward(*m_form1);
@@ -305,8 +305,8 @@ void DeskWindows::openContest()
     showCalendar(false);
     m_form1->companion().hide();
     showContest();
-    if (m_form6)
-        m_form6->unload();
+    if (m_cycle)
+        m_cycle->unload();
     m_form1->hide();
 }
 
@@ -345,8 +345,8 @@ void DeskWindows::exitProgram(ExitKind kind)
     runStep("calendar", [this] { closeCalendar(); });
     runStep("companion", [this] { m_form1->companion().hide(); });
     runStep("cycle reminder", [this] {
-        if (m_form6)
-            m_form6->unload();
+        if (m_cycle)
+            m_cycle->unload();
     });
     runStep("widget", [this] {
         m_form1->Form_unLoad();
@@ -481,7 +481,7 @@ void DeskWindows::showCompanion(bool shown)
 void DeskWindows::startCycleRollForwardIfDue()
 {
     if (cycleData().rangeExpired(platform::services().clock->now().date()))
-        form6().startRollForward();
+        cycleWindow().startRollForward();
 }
 
 void DeskWindows::trayReAddCheck()

@@ -18,7 +18,7 @@ class QWidget;
 
 namespace tamsel {
 class CyclePrompts;
-class Form6;
+class CycleWindow;
 class SettingsStore;
 } // namespace tamsel
 
@@ -88,8 +88,8 @@ public:
     // The calendar window, made the first time it is shown; nullptr before.
     frmMain* calendarWindow() { return m_calendar.get(); }
     // The cycle reminder window, made when first asked for.
-    Form6& form6();
-    bool form6Exists() const { return m_form6 != nullptr; }
+    CycleWindow& cycleWindow();
+    bool hasCycleWindow() const { return m_cycle != nullptr; }
     // What the widget, the companion and the calendar read of the cycle.
     const CycleData& cycleData();
 
@@ -139,12 +139,12 @@ private:
     QString m_programDir;
     SettingsStore& m_store;
     std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<Form6> m_form6;
+    std::unique_ptr<CycleWindow> m_cycle;
     std::unique_ptr<frmMain> m_calendar;
     std::unique_ptr<contest::Form4> m_form4;
     std::unique_ptr<QMenu> m_menu;
     std::array<QAction*, MenuItemCount> m_items{};
-    std::optional<CycleData> m_cycleData; // read from the store until Form6 exists
+    std::optional<CycleData> m_cycleData; // read from the store until CycleWindow exists
     CyclePrompts* m_prompts = nullptr;
     std::unique_ptr<CyclePrompts> m_modalPrompts;
     bool m_trayIconConfirmed = false;

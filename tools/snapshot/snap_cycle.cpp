@@ -3,7 +3,7 @@
 #include "common/platform/qtimpl.h"
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
-#include "desk/cycle/form6.h"
+#include "desk/cycle/cyclewindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -29,9 +29,9 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("cycle"), [](const 
     tamsel::platform::services().clock = &clock;
     QTemporaryDir dir;
     tamsel::SettingsStore store(dir.path());
-    tamsel::Form6 form(store);
+    tamsel::CycleWindow form(store);
     form.load();
-    save(QStringLiteral("cycle_form6_fresh"), form);
+    save(QStringLiteral("cycle_fresh"), form);
 
     form.DTPicker1->setDate(QDate(2017, 3, 1));
     form.Text2->setText(QStringLiteral("28"));
@@ -39,7 +39,7 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("cycle"), [](const 
     form.Text1->setText(QStringLiteral("secret"));
     form.Check1->setChecked(true);
     form.Command1->click();
-    save(QStringLiteral("cycle_form6_calculated"), form);
+    save(QStringLiteral("cycle_calculated"), form);
     tamsel::platform::services().clock = realClock;
 });
 

@@ -6,7 +6,7 @@
 #include "desk/contest/form4.h"
 #include "desk/cycle/cycledata.h"
 #include "desk/cycle/cycleprompts.h"
-#include "desk/cycle/form6.h"
+#include "desk/cycle/cyclewindow.h"
 #include "desk/cycle/passworddigest.h"
 #include "desk/start/deskwindows.h"
 #include "desk/start/form1.h"
@@ -185,12 +185,12 @@ TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
 {
     {
         auto windows = started();
-        EXPECT_FALSE(windows->form6Exists());
+        EXPECT_FALSE(windows->hasCycleWindow());
         windows->menuCommand(MenuCycle);
-        EXPECT_TRUE(windows->form6Exists());
-        EXPECT_TRUE(windows->form6().isVisible());
+        EXPECT_TRUE(windows->hasCycleWindow());
+        EXPECT_TRUE(windows->cycleWindow().isVisible());
         EXPECT_TRUE(prompts.asked.isEmpty()) << "no password, no question";
-        windows->form6().hide();
+        windows->cycleWindow().hide();
     }
 
     // With a password the box asks first: cancelled or wrong, the window
@@ -203,14 +203,14 @@ TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
     const QString question = QStringLiteral("请输入密码：");
     windows->menuCommand(MenuCycle);
     EXPECT_EQ(prompts.asked, QStringList{question});
-    EXPECT_FALSE(windows->form6().isVisible());
+    EXPECT_FALSE(windows->cycleWindow().isVisible());
     windows->menuCommand(MenuCycle);
-    EXPECT_FALSE(windows->form6().isVisible());
+    EXPECT_FALSE(windows->cycleWindow().isVisible());
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("密码错误!如忘记密码,输入“purge”清空原始数据！")});
     windows->menuCommand(MenuCycle);
     EXPECT_EQ(prompts.asked, (QStringList{question, question, question}));
-    EXPECT_TRUE(windows->form6().isVisible());
-    windows->form6().hide();
+    EXPECT_TRUE(windows->cycleWindow().isVisible());
+    windows->cycleWindow().hide();
 }
 
 TEST_F(DeskWindowsTest, FirstExitOpensTheHomePageOnceAndRemembersIt)

@@ -1,4 +1,4 @@
-#include "desk/cycle/form6.h"
+#include "desk/cycle/cyclewindow.h"
 
 #include "common/platform/services.h"
 #include "common/text/numbers.h"
@@ -78,7 +78,7 @@ QDateEdit* makeDatePicker(QWidget* parent)
 
 } // namespace
 
-Form6::Form6(SettingsStore& store, QWidget* parent)
+CycleWindow::CycleWindow(SettingsStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
@@ -91,56 +91,59 @@ Form6::Form6(SettingsStore& store, QWidget* parent)
         QStringLiteral("宋体") });
     setFont(face);
 
-    Label1 = new QLabel(kRow1Caption, this);
-    Label2 = new QLabel(kRow2Caption, this);
-    Label5 = new QLabel(this);
-    Label4 = new QLabel(this);
-    DTPicker1 = makeDatePicker(this);
-    DTPicker2 = makeDatePicker(this);
-    DTPicker3 = makeDatePicker(this);
-    Text1 = new QLineEdit(this);
-    Text1->setEchoMode(QLineEdit::Password);
-    Text2 = new QLineEdit(m_data.cycleLength, this);
-    Text3 = new QLineEdit(m_data.duration, this);
-    for (QLineEdit* field : { Text2, Text3 }) {
+    firstRowCaption = new QLabel(kRow1Caption, this);
+    secondRowCaption = new QLabel(kRow2Caption, this);
+    ovulationDaysLabel = new QLabel(this);
+    ovulationWindowsLabel = new QLabel(this);
+    lastStartPicker = makeDatePicker(this);
+    rangeStartPicker = makeDatePicker(this);
+    rangeEndPicker = makeDatePicker(this);
+    passwordBox = new QLineEdit(this);
+    passwordBox->setEchoMode(QLineEdit::Password);
+    cycleLengthBox = new QLineEdit(m_data.cycleLength, this);
+    durationBox = new QLineEdit(m_data.duration, this);
+    for (QLineEdit* field : { cycleLengthBox, durationBox }) {
         // Keys are judged one by one below; composed text would slip past.
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
         field->installEventFilter(this);
     }
-    Check1 = new QCheckBox(this);
-    Check1->setAccessibleName(QStringLiteral("启动警报"));
-    Command1 = new QPushButton(QStringLiteral("计算"), this);
+    alertCheck = new QCheckBox(this);
+    alertCheck->setAccessibleName(QStringLiteral("启动警报"));
+    calculateButton = new QPushButton(QStringLiteral("计算"), this);
     // Without a window manager the window has no frame to close it by.
-    CloseButton = new QPushButton(QStringLiteral("关闭"), this);
-    CloseButton->setShortcut(Qt::Key_Escape);
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
+    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    closeButton->setShortcut(Qt::Key_Escape);
+    rollForwardTimer = new QTimer(this);
+    rollForwardTimer->setSingleShot(true);
+    rollForwardTimer->setInterval(100);
 
-    const std::pair<QObject*, const char16_t*> names[] = { { Label1, u"Label1" }, { Label2, u"Label2" },
-        { Label4, u"Label4" }, { Label5, u"Label5" }, { DTPicker1, u"DTPicker1" }, { DTPicker2, u"DTPicker2" },
-        { DTPicker3, u"DTPicker3" }, { Text1, u"Text1" }, { Text2, u"Text2" }, { Text3, u"Text3" },
-        { Check1, u"Check1" }, { Command1, u"Command1" }, { CloseButton, u"CloseButton" }, { Timer1, u"Timer1" } };
+    const std::pair<QObject*, const char16_t*> names[] = { { firstRowCaption, u"firstRowCaption" },
+        { secondRowCaption, u"secondRowCaption" }, { ovulationWindowsLabel, u"ovulationWindowsLabel" },
+        { ovulationDaysLabel, u"ovulationDaysLabel" }, { lastStartPicker, u"lastStartPicker" },
+        { rangeStartPicker, u"rangeStartPicker" }, { rangeEndPicker, u"rangeEndPicker" },
+        { passwordBox, u"passwordBox" }, { cycleLengthBox, u"cycleLengthBox" }, { durationBox, u"durationBox" },
+        { alertCheck, u"alertCheck" }, { calculateButton, u"calculateButton" }, { closeButton, u"closeButton" },
+        { rollForwardTimer, u"rollForwardTimer" } };
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromUtf16(name));
 
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.lastStart = d; });
-    connect(DTPicker2, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.rangeStart = d; });
-    connect(DTPicker3, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.rangeEnd = d; });
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { m_data.cycleLength = t; });
-    connect(Text3, &QLineEdit::textChanged, this, [this](const QString& t) { m_data.duration = t; });
-    connect(Check1, &QCheckBox::toggled, this, [this](bool on) { m_data.alertEnabled = on ? 1 : 0; });
-    connect(Text1, &QLineEdit::textEdited, this, &Form6::Text1_Edited);
-    connect(Command1, &QPushButton::clicked, this, &Form6::Command1_Click);
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(Timer1, &QTimer::timeout, this, &Form6::Timer1_Timer);
+    connect(lastStartPicker, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.lastStart = d; });
+    connect(rangeStartPicker, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.rangeStart = d; });
+    connect(rangeEndPicker, &QDateEdit::dateChanged, this, [this](QDate d) { m_data.rangeEnd = d; });
+    connect(cycleLengthBox, &QLineEdit::textChanged, this, [this](const QString& t) { m_data.cycleLength = t; });
+    connect(durationBox, &QLineEdit::textChanged, this, [this](const QString& t) { m_data.duration = t; });
+    connect(alertCheck, &QCheckBox::toggled, this, [this](bool on) { m_data.alertEnabled = on ? 1 : 0; });
+    connect(passwordBox, &QLineEdit::textEdited, this, &CycleWindow::onPasswordEdited);
+    connect(calculateButton, &QPushButton::clicked, this, &CycleWindow::calculate);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(rollForwardTimer, &QTimer::timeout, this, &CycleWindow::rollForward);
 
     placeControls();
 }
 
-Form6::~Form6() = default;
+CycleWindow::~CycleWindow() = default;
 
-void Form6::placeControls()
+void CycleWindow::placeControls()
 {
     const QFontMetrics fm(font());
     // Each field sits under its part of the caption line above it.
@@ -153,91 +156,91 @@ void Form6::placeControls()
     const int line = fm.height();
 
     int y = kMargin;
-    Label1->setGeometry(kMargin, y, fm.horizontalAdvance(kRow1Caption) + 2, line);
+    firstRowCaption->setGeometry(kMargin, y, fm.horizontalAdvance(kRow1Caption) + 2, line);
     y += line + kCaptionGap;
     const int pickerWidth = under(kRow1Caption, cycleAt) - kMargin - kFieldGap;
-    DTPicker1->setGeometry(kMargin, y, pickerWidth, kFieldHeight);
+    lastStartPicker->setGeometry(kMargin, y, pickerWidth, kFieldHeight);
     const int cycleX = under(kRow1Caption, cycleAt);
     const int durationX = under(kRow1Caption, durationAt);
     const int passwordX = under(kRow1Caption, passwordAt);
-    Text2->setGeometry(cycleX, y, durationX - cycleX - kFieldGap, kFieldHeight);
-    Text3->setGeometry(durationX, y, passwordX - durationX - kFieldGap, kFieldHeight);
+    cycleLengthBox->setGeometry(cycleX, y, durationX - cycleX - kFieldGap, kFieldHeight);
+    durationBox->setGeometry(durationX, y, passwordX - durationX - kFieldGap, kFieldHeight);
     const int passwordWidth = std::max(under(kRow1Caption, kRow1Caption.size()) - passwordX, kPasswordWidth);
-    Text1->setGeometry(passwordX, y, passwordWidth, kFieldHeight);
+    passwordBox->setGeometry(passwordX, y, passwordWidth, kFieldHeight);
     y += kFieldHeight + kRowGap;
 
-    Label2->setGeometry(kMargin, y, fm.horizontalAdvance(kRow2Caption) + 2, line);
+    secondRowCaption->setGeometry(kMargin, y, fm.horizontalAdvance(kRow2Caption) + 2, line);
     y += line + kCaptionGap;
     const int secondWidth = (under(kRow2Caption, alertAt) - kMargin - 2 * kFieldGap) / 2;
-    DTPicker2->setGeometry(kMargin, y, secondWidth, kFieldHeight);
-    DTPicker3->setGeometry(kMargin + secondWidth + kFieldGap, y, secondWidth, kFieldHeight);
+    rangeStartPicker->setGeometry(kMargin, y, secondWidth, kFieldHeight);
+    rangeEndPicker->setGeometry(kMargin + secondWidth + kFieldGap, y, secondWidth, kFieldHeight);
     const int alertWidth = fm.horizontalAdvance(kRow2Caption.mid(alertAt));
-    const QSize box = Check1->sizeHint();
-    Check1->setGeometry(under(kRow2Caption, alertAt) + (alertWidth - box.width()) / 2,
+    const QSize box = alertCheck->sizeHint();
+    alertCheck->setGeometry(under(kRow2Caption, alertAt) + (alertWidth - box.width()) / 2,
         y + (kFieldHeight - box.height()) / 2, box.width(), box.height());
     y += kFieldHeight + kRowGap;
 
     // The window is as wide as the longer output line can get.
     const QString widest = QStringLiteral("排卵期：2000/12/28至2001/12/28    和          2000/12/28至2001/12/28");
-    const int right = std::max({ Text1->geometry().right(), fm.horizontalAdvance(widest) + kMargin }) + kMargin;
-    const int buttonWidth = std::max(fm.horizontalAdvance(Command1->text()) + 24, 60);
-    Command1->setGeometry(right - kMargin - buttonWidth, DTPicker2->y(), buttonWidth, kFieldHeight);
-    Label5->setGeometry(kMargin, y, right - 2 * kMargin, line);
+    const int right = std::max({ passwordBox->geometry().right(), fm.horizontalAdvance(widest) + kMargin }) + kMargin;
+    const int buttonWidth = std::max(fm.horizontalAdvance(calculateButton->text()) + 24, 60);
+    calculateButton->setGeometry(right - kMargin - buttonWidth, rangeStartPicker->y(), buttonWidth, kFieldHeight);
+    ovulationDaysLabel->setGeometry(kMargin, y, right - 2 * kMargin, line);
     y += line + kLineGap;
-    Label4->setGeometry(kMargin, y, right - 2 * kMargin, line);
+    ovulationWindowsLabel->setGeometry(kMargin, y, right - 2 * kMargin, line);
     y += line + kLineGap;
-    CloseButton->setGeometry(right - kMargin - buttonWidth, y, buttonWidth, kFieldHeight);
+    closeButton->setGeometry(right - kMargin - buttonWidth, y, buttonWidth, kFieldHeight);
     y += kFieldHeight + kMargin;
     setFixedSize(right, y);
 }
 
-const CycleData& Form6::cycleData()
+const CycleData& CycleWindow::cycleData()
 {
     load();
     return m_data;
 }
 
-bool Form6::alertActive()
+bool CycleWindow::alertActive()
 {
     return cycleData().alertActive(today());
 }
 
-bool Form6::rangeExpired()
+bool CycleWindow::rangeExpired()
 {
     return cycleData().rangeExpired(today());
 }
 
-void Form6::startRollForward()
+void CycleWindow::startRollForward()
 {
     load();
-    Timer1->start();
+    rollForwardTimer->start();
 }
 
-void Form6::Timer1_Timer()
+void CycleWindow::rollForward()
 {
-    Timer1->stop();
+    rollForwardTimer->stop();
     showCycle(computeCycle(m_data.lastStart, today(), m_data.cycleDays(), m_data.durationDays()));
 }
 
-void Form6::Command1_Click()
+void CycleWindow::calculate()
 {
     showCycle(computeCycle(m_data.lastStart, today(), m_data.cycleDays(), m_data.durationDays()));
 }
 
-void Form6::showCycle(const CycleResult& result)
+void CycleWindow::showCycle(const CycleResult& result)
 {
     // A step that could not be worked out leaves its control as it was.
     if (result.rangeStart.isValid())
-        DTPicker2->setDate(result.rangeStart);
+        rangeStartPicker->setDate(result.rangeStart);
     if (result.rangeEnd.isValid())
-        DTPicker3->setDate(result.rangeEnd);
+        rangeEndPicker->setDate(result.rangeEnd);
     if (const QString days = ovulationDayLine(result); !days.isEmpty())
-        Label5->setText(days);
+        ovulationDaysLabel->setText(days);
     if (const QString windows = ovulationWindowLine(result); !windows.isEmpty())
-        Label4->setText(windows);
+        ovulationWindowsLabel->setText(windows);
 }
 
-void Form6::openWithPassword()
+void CycleWindow::openWithPassword()
 {
     load();
     if (m_data.password.isEmpty()) {
@@ -261,7 +264,7 @@ void Form6::openWithPassword()
         prompts().showMessage(this, kWrongPassword);
 }
 
-void Form6::showWindow()
+void CycleWindow::showWindow()
 {
     // In the middle of the screen: without a window manager nobody else
     // places it.
@@ -277,70 +280,70 @@ void Form6::showWindow()
     activateWindow();
 }
 
-void Form6::load()
+void CycleWindow::load()
 {
     if (m_loaded)
         return;
     m_data = loadCycleData(m_store);
     m_passwordTyped = false;
-    Label4->clear();
-    Label5->clear();
+    ovulationWindowsLabel->clear();
+    ovulationDaysLabel->clear();
     showRecord();
     m_loaded = true;
 }
 
-void Form6::unload()
+void CycleWindow::unload()
 {
     if (!m_loaded)
         return;
-    Timer1->stop();
+    rollForwardTimer->stop();
     commitPassword();
     saveCycleData(m_store, m_data);
     m_loaded = false;
     hide();
 }
 
-void Form6::showRecord()
+void CycleWindow::showRecord()
 {
     const CycleData record = m_data; // the controls write back into m_data
-    DTPicker1->setDate(record.lastStart);
-    DTPicker2->setDate(record.rangeStart);
-    DTPicker3->setDate(record.rangeEnd);
-    Text2->setText(record.cycleLength);
-    Text3->setText(record.duration);
-    Check1->setChecked(record.alertEnabled == 1);
+    lastStartPicker->setDate(record.lastStart);
+    rangeStartPicker->setDate(record.rangeStart);
+    rangeEndPicker->setDate(record.rangeEnd);
+    cycleLengthBox->setText(record.cycleLength);
+    durationBox->setText(record.duration);
+    alertCheck->setChecked(record.alertEnabled == 1);
     m_data = record;
     showPasswordField();
 }
 
-void Form6::showPasswordField()
+void CycleWindow::showPasswordField()
 {
-    Text1->setText(m_data.password.isEmpty() ? QString() : QString(kKeptMarks, QChar(kKeptMark)));
+    passwordBox->setText(m_data.password.isEmpty() ? QString() : QString(kKeptMarks, QChar(kKeptMark)));
 }
 
-void Form6::Text1_Edited()
+void CycleWindow::onPasswordEdited()
 {
     if (m_passwordTyped)
         return;
     // The first edit replaces the stand-in with what the user typed.
     m_passwordTyped = true;
-    QString typed = Text1->text();
+    QString typed = passwordBox->text();
     typed.remove(QChar(kKeptMark));
-    if (typed != Text1->text())
-        Text1->setText(typed);
+    if (typed != passwordBox->text())
+        passwordBox->setText(typed);
 }
 
-void Form6::commitPassword()
+void CycleWindow::commitPassword()
 {
     if (!m_passwordTyped)
         return;
-    const QString typed = Text1->text();
+    const QString typed = passwordBox->text();
     m_data.password = typed.isEmpty() ? QString() : password::makeDigest(typed);
     m_passwordTyped = false;
     showPasswordField();
 }
 
-bool Form6::numberFieldKeyPress(QLineEdit* field, QKeyEvent* event)
+bool CycleWindow::numberFieldKeyPress(QLineEdit* field, QKeyEvent* event)
 {
     const int code = typedCode(*event);
     if (code < 0)
@@ -353,26 +356,26 @@ bool Form6::numberFieldKeyPress(QLineEdit* field, QKeyEvent* event)
     return code < 1 || code > 99;
 }
 
-bool Form6::eventFilter(QObject* watched, QEvent* event)
+bool CycleWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == Text2 || watched == Text3))
+    if (event->type() == QEvent::KeyPress && (watched == cycleLengthBox || watched == durationBox))
         return numberFieldKeyPress(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
-void Form6::closeEvent(QCloseEvent* event)
+void CycleWindow::closeEvent(QCloseEvent* event)
 {
     unload();
     event->accept();
 }
 
-void Form6::setBackgroundPicture(const QPixmap& picture)
+void CycleWindow::setBackgroundPicture(const QPixmap& picture)
 {
     m_background = picture;
     update();
 }
 
-void Form6::paintEvent(QPaintEvent* event)
+void CycleWindow::paintEvent(QPaintEvent* event)
 {
     if (!m_background.isNull()) {
         QPainter painter(this);
@@ -381,18 +384,18 @@ void Form6::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
 }
 
-void Form6::setPrompts(CyclePrompts* prompts)
+void CycleWindow::setPrompts(CyclePrompts* prompts)
 {
     m_prompts = prompts;
 }
 
-CyclePrompts& Form6::prompts()
+CyclePrompts& CycleWindow::prompts()
 {
     static ModalCyclePrompts modal;
     return m_prompts != nullptr ? *m_prompts : modal;
 }
 
-QDate Form6::today() const
+QDate CycleWindow::today() const
 {
     return platform::services().clock->now().date();
 }

@@ -21,19 +21,19 @@ class SettingsStore;
 // The cycle reminder window. It holds the one CycleData record of the run:
 // loaded from the store when the window loads, written back when it closes.
 // Loading does not show it; the tray command does, behind the password.
-class Form6 : public QWidget {
+class CycleWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form6(SettingsStore& store, QWidget* parent = nullptr);
-    ~Form6() override;
+    explicit CycleWindow(SettingsStore& store, QWidget* parent = nullptr);
+    ~CycleWindow() override;
 
     // What the widget, the companion window and the calendar read. Asking
     // loads the window (unshown) the first time, as reading a control would.
     const CycleData& cycleData();
     bool alertActive(); // for today's date
     bool rangeExpired(); // for today's date
-    // Starts the one-shot roll-forward timer (Timer1), loading the window
+    // Starts the one-shot roll-forward timer, loading the window
     // unshown if needed; its tick recalculates the range for today.
     void startRollForward();
 
@@ -50,24 +50,24 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Reads the record from the store into the controls (once per load).
     void load();
-    // Writes the record to the store, stops Timer1 and hides the window.
+    // Writes the record to the store, stops rollForwardTimer and hides the window.
     void unload();
 
-    // Controls, named as other windows and the tests know them.
-    QLabel* Label1 = nullptr; // captions of the first row
-    QLabel* Label2 = nullptr; // captions of the second row
-    QLabel* Label4 = nullptr; // ovulation windows
-    QLabel* Label5 = nullptr; // ovulation days
-    QDateEdit* DTPicker1 = nullptr; // last start
-    QDateEdit* DTPicker2 = nullptr; // range start S
-    QDateEdit* DTPicker3 = nullptr; // range end E
-    QLineEdit* Text1 = nullptr; // password (masked)
-    QLineEdit* Text2 = nullptr; // cycle length C
-    QLineEdit* Text3 = nullptr; // duration D
-    QCheckBox* Check1 = nullptr; // alert switch
-    QPushButton* Command1 = nullptr; // calculate
-    QPushButton* CloseButton = nullptr; // closes the window where no frame offers it
-    QTimer* Timer1 = nullptr; // roll-forward, one shot
+    // Controls, public so the owner and the tests can reach them.
+    QLabel* firstRowCaption = nullptr;
+    QLabel* secondRowCaption = nullptr;
+    QLabel* ovulationWindowsLabel = nullptr;
+    QLabel* ovulationDaysLabel = nullptr;
+    QDateEdit* lastStartPicker = nullptr;
+    QDateEdit* rangeStartPicker = nullptr; // S
+    QDateEdit* rangeEndPicker = nullptr; // E
+    QLineEdit* passwordBox = nullptr; // masked
+    QLineEdit* cycleLengthBox = nullptr; // C
+    QLineEdit* durationBox = nullptr; // D
+    QCheckBox* alertCheck = nullptr;
+    QPushButton* calculateButton = nullptr;
+    QPushButton* closeButton = nullptr; // closes the window where no frame offers it
+    QTimer* rollForwardTimer = nullptr; // one shot
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,9 +75,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Command1_Click();
-    void Timer1_Timer();
-    void Text1_Edited();
+    void calculate();
+    void rollForward();
+    void onPasswordEdited();
     bool numberFieldKeyPress(QLineEdit* field, QKeyEvent* event);
 
     void placeControls();

@@ -1,4 +1,4 @@
-#include "desk/cycle/form6.h"
+#include "desk/cycle/cyclewindow.h"
 
 #include "common/store/settingsstore.h"
 #include "desk/cycle/cycleprompts.h"
@@ -26,7 +26,7 @@
 #include <memory>
 
 using tamsel::CycleData;
-using tamsel::Form6;
+using tamsel::CycleWindow;
 using tamsel::SettingsStore;
 using tamsel::test::day;
 using tamsel::test::sampleCycle;
@@ -55,14 +55,14 @@ struct ScriptedPrompts final : tamsel::CyclePrompts {
     QStringList messages;
 };
 
-class Form6Test : public ::testing::Test {
+class CycleWindowTest : public ::testing::Test {
 protected:
-    Form6Test() { services.clock.set(QDateTime(day("2017-04-12"), QTime(13, 5, 9))); }
+    CycleWindowTest() { services.clock.set(QDateTime(day("2017-04-12"), QTime(13, 5, 9))); }
 
     // A window on the store as it is now, as at a fresh start.
-    Form6& window()
+    CycleWindow& window()
     {
-        form = std::make_unique<Form6>(store);
+        form = std::make_unique<CycleWindow>(store);
         form->setPrompts(&prompts);
         return *form;
     }
@@ -87,47 +87,49 @@ protected:
     QTemporaryDir dir;
     SettingsStore store { dir.path() };
     ScriptedPrompts prompts;
-    std::unique_ptr<Form6> form;
+    std::unique_ptr<CycleWindow> form;
 };
 
-TEST_F(Form6Test, CaptionsAndControls)
+TEST_F(CycleWindowTest, CaptionsAndControls)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("生理周期计算提醒"));
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("末次警报时间    周期(天)历时(天)进入密码："));
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("预计近期警报时间范围：           启动警报"));
-    EXPECT_EQ(f.Text1->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(f.Timer1->isSingleShot());
-    EXPECT_EQ(f.Timer1->interval(), 100);
-    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_EQ(f.firstRowCaption->text(), QStringLiteral("末次警报时间    周期(天)历时(天)进入密码："));
+    EXPECT_EQ(f.secondRowCaption->text(), QStringLiteral("预计近期警报时间范围：           启动警报"));
+    EXPECT_EQ(f.passwordBox->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.rollForwardTimer->isSingleShot());
+    EXPECT_EQ(f.rollForwardTimer->interval(), 100);
+    EXPECT_FALSE(f.rollForwardTimer->isActive());
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(f.isVisible());
 
     // The fields sit under their captions, left to right, inside the window.
-    const QList<QWidget*> row1 { f.DTPicker1, f.Text2, f.Text3, f.Text1 };
+    const QList<QWidget*> row1 { f.lastStartPicker, f.cycleLengthBox, f.durationBox, f.passwordBox };
     for (qsizetype i = 1; i < row1.size(); ++i)
         EXPECT_GT(row1[i]->x(), row1[i - 1]->geometry().right()) << i;
-    const QList<QWidget*> all { f.DTPicker1, f.DTPicker2, f.DTPicker3, f.Text1, f.Text2, f.Text3, f.Check1, f.Command1,
-        f.Label4, f.Label5 };
+    const QList<QWidget*> all { f.lastStartPicker, f.rangeStartPicker, f.rangeEndPicker, f.passwordBox,
+        f.cycleLengthBox, f.durationBox, f.alertCheck, f.calculateButton, f.ovulationWindowsLabel,
+        f.ovulationDaysLabel };
     for (QWidget* w : all)
         EXPECT_TRUE(f.rect().contains(w->geometry())) << w->metaObject()->className();
-    EXPECT_GT(f.DTPicker1->y(), f.Label1->geometry().bottom());
-    EXPECT_GT(f.Label2->y(), f.DTPicker1->geometry().bottom());
+    EXPECT_GT(f.lastStartPicker->y(), f.firstRowCaption->geometry().bottom());
+    EXPECT_GT(f.secondRowCaption->y(), f.lastStartPicker->geometry().bottom());
 }
 
-TEST_F(Form6Test, CalculateButtonFillsRangeAndLines)
+TEST_F(CycleWindowTest, CalculateButtonFillsRangeAndLines)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.load();
-    f.DTPicker1->setDate(day("2017-03-01"));
-    f.Text2->setText(QStringLiteral("28"));
-    f.Text3->setText(QStringLiteral("5"));
-    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    f.lastStartPicker->setDate(day("2017-03-01"));
+    f.cycleLengthBox->setText(QStringLiteral("28"));
+    f.durationBox->setText(QStringLiteral("5"));
+    QTest::mouseClick(f.calculateButton, Qt::LeftButton);
 
-    EXPECT_EQ(f.DTPicker2->date(), day("2017-04-26"));
-    EXPECT_EQ(f.DTPicker3->date(), day("2017-04-30"));
-    EXPECT_EQ(f.Label5->text(), QStringLiteral("排卵日：2017/4/12 和2017/5/10"));
-    EXPECT_EQ(f.Label4->text(), QStringLiteral("排卵期：2017/4/7至2017/4/16    和          2017/5/5至2017/5/14"));
+    EXPECT_EQ(f.rangeStartPicker->date(), day("2017-04-26"));
+    EXPECT_EQ(f.rangeEndPicker->date(), day("2017-04-30"));
+    EXPECT_EQ(f.ovulationDaysLabel->text(), QStringLiteral("排卵日：2017/4/12 和2017/5/10"));
+    EXPECT_EQ(f.ovulationWindowsLabel->text(),
+        QStringLiteral("排卵期：2017/4/7至2017/4/16    和          2017/5/5至2017/5/14"));
     const CycleData& data = f.cycleData();
     EXPECT_EQ(data.lastStart, day("2017-03-01"));
     EXPECT_EQ(data.rangeStart, day("2017-04-26"));
@@ -145,14 +147,14 @@ struct KeyCase {
     bool message;
 };
 
-class NumberFieldKeys : public Form6Test, public ::testing::WithParamInterface<std::tuple<int, KeyCase>> { };
+class NumberFieldKeys : public CycleWindowTest, public ::testing::WithParamInterface<std::tuple<int, KeyCase>> { };
 
 TEST_P(NumberFieldKeys, Rule)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.load();
     f.show();
-    QLineEdit* field = std::get<0>(GetParam()) == 2 ? f.Text2 : f.Text3;
+    QLineEdit* field = std::get<0>(GetParam()) == 2 ? f.cycleLengthBox : f.durationBox;
     const KeyCase& k = std::get<1>(GetParam());
     field->setText(QString::fromLatin1(k.before));
     if (k.typed != 0)
@@ -174,20 +176,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, NumberFieldKeys,
             KeyCase { "onZero", "0", Qt::Key_5, '5', "1", true }, KeyCase { "onEmpty", "", Qt::Key_5, '5', "1", true },
             KeyCase { "onText", "abc", Qt::Key_5, '5', "1", true },
             KeyCase { "refusedKeyOnZero", "0", Qt::Key_Z, 'z', "1", true })),
-    [](const auto& p) { return "Text" + std::to_string(std::get<0>(p.param)) + "_" + std::get<1>(p.param).name; });
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param) == 2 ? "cycleLength" : "duration") + "_" + std::get<1>(p.param).name;
+    });
 
-TEST_F(Form6Test, NumberFieldRefusesCharactersAbove99)
+TEST_F(CycleWindowTest, NumberFieldRefusesCharactersAbove99)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.load();
-    f.Text2->setText(QStringLiteral("2"));
+    f.cycleLengthBox->setText(QStringLiteral("2"));
     QKeyEvent han(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("天"));
-    QApplication::sendEvent(f.Text2, &han);
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("2"));
-    EXPECT_FALSE(f.Text2->testAttribute(Qt::WA_InputMethodEnabled));
+    QApplication::sendEvent(f.cycleLengthBox, &han);
+    EXPECT_EQ(f.cycleLengthBox->text(), QStringLiteral("2"));
+    EXPECT_FALSE(f.cycleLengthBox->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
-TEST_F(Form6Test, LoadsFromTheStoreAndWritesBackOnClose)
+TEST_F(CycleWindowTest, LoadsFromTheStoreAndWritesBackOnClose)
 {
     store.setValue(kApp, QStringLiteral("Form6.DTPicker1"), QStringLiteral("Value"), QStringLiteral("2017/3/1"));
     store.setValue(kApp, QStringLiteral("Form6.DTPicker2"), QStringLiteral("Value"), QStringLiteral("2017/4/26"));
@@ -196,20 +200,20 @@ TEST_F(Form6Test, LoadsFromTheStoreAndWritesBackOnClose)
     store.setValue(kApp, QStringLiteral("Form6.TEXT3"), QStringLiteral("TEXT"), QStringLiteral("0"));
     store.setValue(kApp, QStringLiteral("Form6.Check1"), QStringLiteral("value"), QStringLiteral("1"));
 
-    Form6& f = window();
+    CycleWindow& f = window();
     f.load();
-    EXPECT_EQ(f.DTPicker1->date(), day("2017-03-01"));
-    EXPECT_EQ(f.DTPicker2->date(), day("2017-04-26"));
-    EXPECT_EQ(f.DTPicker3->date(), day("2017-04-30"));
-    EXPECT_EQ(f.Text2->text(), QStringLiteral("28"));
-    EXPECT_EQ(f.Text3->text(), QStringLiteral("1")); // below 1: the default stays
-    EXPECT_TRUE(f.Check1->isChecked());
-    EXPECT_TRUE(f.Text1->text().isEmpty());
+    EXPECT_EQ(f.lastStartPicker->date(), day("2017-03-01"));
+    EXPECT_EQ(f.rangeStartPicker->date(), day("2017-04-26"));
+    EXPECT_EQ(f.rangeEndPicker->date(), day("2017-04-30"));
+    EXPECT_EQ(f.cycleLengthBox->text(), QStringLiteral("28"));
+    EXPECT_EQ(f.durationBox->text(), QStringLiteral("1")); // below 1: the default stays
+    EXPECT_TRUE(f.alertCheck->isChecked());
+    EXPECT_TRUE(f.passwordBox->text().isEmpty());
 
     f.show();
-    f.DTPicker1->setDate(day("2017-03-03"));
-    f.Text3->setText(QStringLiteral("6"));
-    f.Check1->setChecked(false);
+    f.lastStartPicker->setDate(day("2017-03-03"));
+    f.durationBox->setText(QStringLiteral("6"));
+    f.alertCheck->setChecked(false);
     f.close();
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(f.isVisible());
@@ -222,22 +226,22 @@ TEST_F(Form6Test, LoadsFromTheStoreAndWritesBackOnClose)
     EXPECT_EQ(stored("form6.Text1", "TEXT"), QString());
 }
 
-TEST_F(Form6Test, ExpiredRangeRollsForwardOnTheOneShotTimer)
+TEST_F(CycleWindowTest, ExpiredRangeRollsForwardOnTheOneShotTimer)
 {
     storeData(sampleCycle("2017-03-29", "2017-04-02"));
 
-    Form6& f = window();
+    CycleWindow& f = window();
     EXPECT_TRUE(f.rangeExpired());
     EXPECT_FALSE(f.alertActive());
     f.startRollForward();
     EXPECT_TRUE(f.isLoaded());
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.Timer1->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Timer1->isActive(); }));
+    EXPECT_TRUE(f.rollForwardTimer->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.rollForwardTimer->isActive(); }));
 
     EXPECT_EQ(f.cycleData().rangeStart, day("2017-04-26"));
     EXPECT_EQ(f.cycleData().rangeEnd, day("2017-04-30"));
-    EXPECT_EQ(f.Label5->text(), QStringLiteral("排卵日：2017/4/12 和2017/5/10"));
+    EXPECT_EQ(f.ovulationDaysLabel->text(), QStringLiteral("排卵日：2017/4/12 和2017/5/10"));
     EXPECT_FALSE(f.rangeExpired());
     EXPECT_FALSE(f.isVisible());
 
@@ -247,23 +251,23 @@ TEST_F(Form6Test, ExpiredRangeRollsForwardOnTheOneShotTimer)
     EXPECT_FALSE(f.alertActive());
     EXPECT_TRUE(f.rangeExpired());
     f.startRollForward();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Timer1->isActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.rollForwardTimer->isActive(); }));
     EXPECT_EQ(f.cycleData().rangeStart, day("2017-05-24"));
     EXPECT_FALSE(f.rangeExpired());
 }
 
-TEST_F(Form6Test, ClosingStopsTheTimer)
+TEST_F(CycleWindowTest, ClosingStopsTheTimer)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.startRollForward();
     f.close();
-    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_FALSE(f.rollForwardTimer->isActive());
     EXPECT_FALSE(f.isLoaded());
 }
 
-TEST_F(Form6Test, OpensInTheMiddleOfTheScreenAndClosesByItsOwnButton)
+TEST_F(CycleWindowTest, OpensInTheMiddleOfTheScreenAndClosesByItsOwnButton)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.move(0, 0);
     f.openWithPassword();
     ASSERT_TRUE(f.isVisible());
@@ -271,19 +275,19 @@ TEST_F(Form6Test, OpensInTheMiddleOfTheScreenAndClosesByItsOwnButton)
     const QPoint off = f.geometry().center() - screen.center();
     EXPECT_LE(std::abs(off.x()), 2) << f.geometry().x();
     EXPECT_LE(std::abs(off.y()), 2) << f.geometry().y();
-    EXPECT_TRUE(f.rect().contains(f.CloseButton->geometry()));
-    EXPECT_TRUE(f.CloseButton->isVisibleTo(&f));
-    EXPECT_EQ(f.CloseButton->text(), QStringLiteral("关闭"));
-    f.DTPicker1->setDate(QDate(2016, 5, 6));
-    f.CloseButton->click();
+    EXPECT_TRUE(f.rect().contains(f.closeButton->geometry()));
+    EXPECT_TRUE(f.closeButton->isVisibleTo(&f));
+    EXPECT_EQ(f.closeButton->text(), QStringLiteral("关闭"));
+    f.lastStartPicker->setDate(QDate(2016, 5, 6));
+    f.closeButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.isLoaded()); // closed as by the frame: the record is saved
     EXPECT_EQ(loadCycleData(store).lastStart, QDate(2016, 5, 6));
 }
 
-TEST_F(Form6Test, WithoutPasswordTheWindowOpensAtOnce)
+TEST_F(CycleWindowTest, WithoutPasswordTheWindowOpensAtOnce)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.openWithPassword();
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(prompts.asked.isEmpty());
@@ -298,7 +302,7 @@ struct GateCase {
     bool purged;
 };
 
-class PasswordGate : public Form6Test, public ::testing::WithParamInterface<GateCase> { };
+class PasswordGate : public CycleWindowTest, public ::testing::WithParamInterface<GateCase> { };
 
 TEST_P(PasswordGate, Answer)
 {
@@ -307,7 +311,7 @@ TEST_P(PasswordGate, Answer)
     data.password = tamsel::password::makeDigest(QString::fromUtf8(g.password), 10);
     storeData(data);
 
-    Form6& f = window();
+    CycleWindow& f = window();
     prompts.answers.push_back(g.answer ? std::optional<QString>(QString::fromUtf8(*g.answer)) : std::nullopt);
     f.openWithPassword();
     EXPECT_EQ(prompts.asked, QStringList { QStringLiteral("请输入密码：") });
@@ -317,15 +321,15 @@ TEST_P(PasswordGate, Answer)
     const CycleData& now = f.cycleData();
     if (g.purged) {
         EXPECT_TRUE(now.password.isEmpty());
-        EXPECT_EQ(f.Text2->text(), QStringLiteral("0"));
-        EXPECT_EQ(f.Text3->text(), QStringLiteral("0"));
-        for (QDateEdit* picker : { f.DTPicker1, f.DTPicker2, f.DTPicker3 })
+        EXPECT_EQ(f.cycleLengthBox->text(), QStringLiteral("0"));
+        EXPECT_EQ(f.durationBox->text(), QStringLiteral("0"));
+        for (QDateEdit* picker : { f.lastStartPicker, f.rangeStartPicker, f.rangeEndPicker })
             EXPECT_EQ(picker->date(), day("2015-01-01"));
-        EXPECT_TRUE(f.Text1->text().isEmpty());
+        EXPECT_TRUE(f.passwordBox->text().isEmpty());
     } else {
         EXPECT_EQ(now.password, data.password);
-        EXPECT_EQ(f.Text2->text(), QStringLiteral("28"));
-        EXPECT_EQ(f.DTPicker1->date(), day("2017-03-01"));
+        EXPECT_EQ(f.cycleLengthBox->text(), QStringLiteral("28"));
+        EXPECT_EQ(f.lastStartPicker->date(), day("2017-03-01"));
     }
 }
 
@@ -339,10 +343,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, PasswordGate,
         GateCase { "purgeIsCaseSensitive", "x", "PURGE", false, true, false }),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(Form6Test, PurgeIsWrittenAtClose)
+TEST_F(CycleWindowTest, PurgeIsWrittenAtClose)
 {
     storePassword(QStringLiteral("pw"));
-    Form6& f = window();
+    CycleWindow& f = window();
     prompts.answers.push_back(QStringLiteral("purge"));
     f.openWithPassword();
     f.close();
@@ -352,22 +356,22 @@ TEST_F(Form6Test, PurgeIsWrittenAtClose)
     EXPECT_EQ(stored("Form6.DTPicker1", "Value"), QStringLiteral("2015/1/1"));
 
     // Reopened, "0" is below 1 and the number fields start at their default.
-    Form6& again = window();
+    CycleWindow& again = window();
     again.openWithPassword();
     EXPECT_TRUE(again.isVisible());
-    EXPECT_EQ(again.Text2->text(), QStringLiteral("1"));
+    EXPECT_EQ(again.cycleLengthBox->text(), QStringLiteral("1"));
 }
 
-TEST_F(Form6Test, TypedPasswordIsStoredOnlyAsDigest)
+TEST_F(CycleWindowTest, TypedPasswordIsStoredOnlyAsDigest)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     f.openWithPassword();
-    QTest::keyClicks(f.Text1, QStringLiteral("Neu-42"));
+    QTest::keyClicks(f.passwordBox, QStringLiteral("Neu-42"));
     f.close();
     EXPECT_FALSE(storeFile().contains("Neu-42"));
     EXPECT_TRUE(tamsel::password::isDigest(stored("form6.Text1", "TEXT")));
 
-    Form6& again = window();
+    CycleWindow& again = window();
     prompts.answers = { QStringLiteral("Neu-4"), QStringLiteral("Neu-42") };
     again.openWithPassword();
     EXPECT_FALSE(again.isVisible());
@@ -376,50 +380,50 @@ TEST_F(Form6Test, TypedPasswordIsStoredOnlyAsDigest)
     EXPECT_TRUE(again.isVisible());
 }
 
-TEST_F(Form6Test, PasswordFieldNeverHoldsTheStoredValue)
+TEST_F(CycleWindowTest, PasswordFieldNeverHoldsTheStoredValue)
 {
     storePassword(QStringLiteral("pw"));
     const QString digest = stored("form6.Text1", "TEXT");
-    Form6& f = window();
+    CycleWindow& f = window();
     prompts.answers.push_back(QStringLiteral("pw"));
     f.openWithPassword();
     ASSERT_TRUE(f.isVisible());
-    EXPECT_FALSE(f.Text1->text().isEmpty()); // shows that a password is set...
-    EXPECT_NE(f.Text1->text(), digest); // ...without holding it
-    EXPECT_FALSE(f.Text1->text().contains(QStringLiteral("pw")));
+    EXPECT_FALSE(f.passwordBox->text().isEmpty()); // shows that a password is set...
+    EXPECT_NE(f.passwordBox->text(), digest); // ...without holding it
+    EXPECT_FALSE(f.passwordBox->text().contains(QStringLiteral("pw")));
 
     // Untouched, the password stays as it was.
     f.close();
     EXPECT_EQ(stored("form6.Text1", "TEXT"), digest);
 }
 
-TEST_F(Form6Test, EditingThePasswordFieldReplacesOrRemovesThePassword)
+TEST_F(CycleWindowTest, EditingThePasswordFieldReplacesOrRemovesThePassword)
 {
     storePassword(QStringLiteral("old"));
-    Form6& f = window();
+    CycleWindow& f = window();
     prompts.answers.push_back(QStringLiteral("old"));
     f.openWithPassword();
-    f.Text1->setFocus();
-    f.Text1->end(false);
-    QTest::keyClicks(f.Text1, QStringLiteral("new"));
-    EXPECT_EQ(f.Text1->text(), QStringLiteral("new"));
+    f.passwordBox->setFocus();
+    f.passwordBox->end(false);
+    QTest::keyClicks(f.passwordBox, QStringLiteral("new"));
+    EXPECT_EQ(f.passwordBox->text(), QStringLiteral("new"));
     f.close();
     EXPECT_TRUE(tamsel::password::matches(stored("form6.Text1", "TEXT"), QStringLiteral("new")));
 
-    Form6& again = window();
+    CycleWindow& again = window();
     prompts.answers.push_back(QStringLiteral("new"));
     again.openWithPassword();
-    again.Text1->end(false);
-    QTest::keyClick(again.Text1, Qt::Key_Backspace);
-    EXPECT_TRUE(again.Text1->text().isEmpty());
+    again.passwordBox->end(false);
+    QTest::keyClick(again.passwordBox, Qt::Key_Backspace);
+    EXPECT_TRUE(again.passwordBox->text().isEmpty());
     again.close();
     EXPECT_EQ(stored("form6.Text1", "TEXT"), QString());
 }
 
-TEST_F(Form6Test, ClearTextPasswordFromEarlierVersionIsAcceptedAndRewritten)
+TEST_F(CycleWindowTest, ClearTextPasswordFromEarlierVersionIsAcceptedAndRewritten)
 {
     store.setValue(kApp, QStringLiteral("form6.Text1"), QStringLiteral("TEXT"), QStringLiteral("alt123"));
-    Form6& f = window();
+    CycleWindow& f = window();
     prompts.answers.push_back(QStringLiteral("alt123"));
     f.openWithPassword();
     EXPECT_TRUE(f.isVisible());
@@ -428,9 +432,9 @@ TEST_F(Form6Test, ClearTextPasswordFromEarlierVersionIsAcceptedAndRewritten)
     EXPECT_TRUE(tamsel::password::isDigest(stored("Form6.TEXT1", "TEXT")));
 }
 
-TEST_F(Form6Test, BackgroundPictureIsDrawnBehindTheControls)
+TEST_F(CycleWindowTest, BackgroundPictureIsDrawnBehindTheControls)
 {
-    Form6& f = window();
+    CycleWindow& f = window();
     QPixmap picture(600, 400);
     picture.fill(QColor(10, 200, 30));
     f.setBackgroundPicture(picture);
