@@ -1,7 +1,7 @@
 // The lunar engine as the month view uses it: one re-initialisation per day
 // cell, then the cell's texts.
 
-#include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunisolardate.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
@@ -47,10 +47,10 @@ const std::vector<Day>& shuffledLunarDays()
 {
     static const std::vector<Day> days = [] {
         std::vector<Day> lunar;
-        tamsel::clsDate date;
+        tamsel::LunisolarDate date;
         for (const Day& d : solarDays()) {
-            date.sInitDate(d.year, d.month, d.day);
-            lunar.push_back({date.lYear(), date.lMonth(), date.lDay(), date.IsLeap()});
+            date.setSolar(d.year, d.month, d.day);
+            lunar.push_back({date.lunarYear(), date.lunarMonth(), date.lunarDay(), date.isLeapMonth()});
         }
         return shuffled(std::move(lunar));
     }();
@@ -59,11 +59,11 @@ const std::vector<Day>& shuffledLunarDays()
 
 void solarToLunar(benchmark::State& state, const std::vector<Day>& days)
 {
-    tamsel::clsDate date;
+    tamsel::LunisolarDate date;
     std::size_t i = 0;
     for (auto _ : state) {
         const Day& d = days[i];
-        date.sInitDate(d.year, d.month, d.day);
+        date.setSolar(d.year, d.month, d.day);
         benchmark::DoNotOptimize(date);
         if (++i == days.size())
             i = 0;
@@ -86,11 +86,11 @@ BENCHMARK(BM_CalendarSolarToLunarRandom);
 void BM_CalendarLunarToSolarRandom(benchmark::State& state)
 {
     const std::vector<Day>& days = shuffledLunarDays();
-    tamsel::clsDate date;
+    tamsel::LunisolarDate date;
     std::size_t i = 0;
     for (auto _ : state) {
         const Day& d = days[i];
-        date.lInitDate(d.year, d.month, d.day, d.leap);
+        date.setLunar(d.year, d.month, d.day, d.leap);
         benchmark::DoNotOptimize(date);
         if (++i == days.size())
             i = 0;
@@ -102,19 +102,19 @@ BENCHMARK(BM_CalendarLunarToSolarRandom);
 // One iteration draws the cells of one month, going through 1901-2049.
 void BM_CalendarMonthCells(benchmark::State& state)
 {
-    tamsel::clsDate date;
+    tamsel::LunisolarDate date;
     int year = 1901;
     int month = 1;
     std::int64_t cells = 0;
     for (auto _ : state) {
         const int length = QDate(year, month, 1).daysInMonth();
         for (int day = 1; day <= length; ++day) {
-            date.sInitDate(year, month, day);
-            benchmark::DoNotOptimize(tamsel::clsDate::CDayStr(date.lDay()));
-            benchmark::DoNotOptimize(date.sHoliday());
-            benchmark::DoNotOptimize(date.lHoliday());
-            benchmark::DoNotOptimize(date.lSolarTerm());
-            benchmark::DoNotOptimize(date.sHolidayRecess());
+            date.setSolar(year, month, day);
+            benchmark::DoNotOptimize(tamsel::LunisolarDate::lunarDayText(date.lunarDay()));
+            benchmark::DoNotOptimize(date.solarHoliday());
+            benchmark::DoNotOptimize(date.lunarHoliday());
+            benchmark::DoNotOptimize(date.solarTerm());
+            benchmark::DoNotOptimize(date.isSolarHolidayOff());
         }
         cells += length;
         if (++month == 13) {
@@ -135,7 +135,7 @@ BENCHMARK(BM_CalendarMonthCells);
 // the same size.
 
 #include "desk/calendar/calendarparts.h"
-#include "desk/calendar/frmmain.h"
+#include "desk/calendar/calendarwindow.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
 #include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
@@ -147,15 +147,15 @@ namespace {
 struct LoadedCalendar {
     tamsel::test::FakeServices fakes;
     tamsel::test::FakeCalendarHost host;
-    tamsel::desk::frmMain form{host};
+    tamsel::desk::CalendarWindow form{host};
 
     explicit LoadedCalendar(bool enlarged)
     {
         host.cycle = tamsel::test::sampleCycle("2017-04-26", "2017-04-30");
         host.reminder = QStringLiteral("今天：妈妈生日");
-        form.Form_Load();
+        form.load();
         if (enlarged)
-            form.Command1CG(QRect(0, 0, 1920, 1080));
+            form.toggleEnlarged(QRect(0, 0, 1920, 1080));
     }
 };
 
@@ -178,7 +178,7 @@ void BM_CalendarWholeRedraw(benchmark::State& state)
     LoadedCalendar c(state.range(0) == 1);
     QImage frame(c.form.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        c.form.ReDrawCalendar();
+        c.form.redrawMonth();
         frame.fill(Qt::transparent);
         c.form.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
@@ -194,7 +194,7 @@ void BM_CalendarArrowKeyPress(benchmark::State& state)
     LoadedCalendar c(false);
     QImage frame(c.form.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        c.form.picMain_KeyDown(tamsel::kKeyRight);
+        c.form.onGridKey(tamsel::kKeyRight);
         frame.fill(Qt::transparent);
         c.form.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());

@@ -65,7 +65,7 @@ void BM_ContestLinkScoreList(benchmark::State& state)
 }
 BENCHMARK(BM_ContestLinkScoreList)->RangeMultiplier(8)->Range(8, 4096)->Complexity(benchmark::oN);
 
-// One Timer1 event of a running count-down: 1 ms steps, so nine in ten ticks
+// One tick-timer event of a running count-down: 1 ms steps, so nine in ten ticks
 // fall within a hundredth and one in ten redraws.
 void BM_ContestClockTick(benchmark::State& state)
 {

@@ -6,7 +6,7 @@
 #include "common/link/contestlink.h"
 #include "common/platform/services.h"
 #include "desk/contest/contestprompts.h"
-#include "desk/contest/form4.h"
+#include "desk/contest/contestwindow.h"
 #include "tests/support/fakes.h"
 
 #include <QCheckBox>
@@ -25,7 +25,7 @@
 
 namespace {
 
-using tamsel::contest::Form4;
+using tamsel::contest::ContestWindow;
 using tamsel::link::ContestLink;
 
 const QSize kScreen(1920, 1080);
@@ -35,19 +35,19 @@ struct FullScreenContest {
     tamsel::test::FakeServices fakes;
     QTemporaryDir dir;
     tamsel::contest::SilentContestPrompts prompts;
-    Form4 form { dir.path() };
+    ContestWindow form { dir.path() };
 
     explicit FullScreenContest(const QString& hours = QStringLiteral("00"))
     {
         form.setPrompts(&prompts);
         form.setScreenSize(kScreen);
-        form.Form_Load();
+        form.load();
         form.show();
-        form.Command3_Click();
-        form.Text1->setText(hours);
-        form.Check5->setChecked(true);
-        form.Command4_Click();
-        form.Command8_Click();
+        form.openSettingsPanel();
+        form.hoursBox->setText(hours);
+        form.fullScreenCheck->setChecked(true);
+        form.confirmSettings();
+        form.closeSettingsPanel();
         form.resize(kScreen);
     }
 };
@@ -80,7 +80,7 @@ BENCHMARK(BM_ContestRepaintFloor)->Unit(benchmark::kMillisecond);
 void BM_ContestRepaint(benchmark::State& state)
 {
     FullScreenContest contest;
-    Form4& form = contest.form;
+    ContestWindow& form = contest.form;
     for (std::int64_t i = 0; i < state.range(1); ++i)
         form.handleMessage(ContestLink::dispatchBigScreen(ContestLink::linkGreeting()));
     for (std::int64_t j = 1; j <= state.range(0); ++j)
@@ -143,9 +143,9 @@ void BM_CountingCpu(benchmark::State& state)
     FullScreenContest contest(QStringLiteral("1"));
     // The real clock: the display changes every hundredth.
     tamsel::platform::resetServices();
-    contest.form.Command1_Click();
+    contest.form.startClock();
     measureCpu(state, kCpuWindowMs);
-    contest.form.Command2_Click();
+    contest.form.stopClock();
 }
 BENCHMARK(BM_CountingCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,7 +2,7 @@
 
 #include "common/store/settingsstore.h"
 #include "desk/start/countdown.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "tests/support/fakes.h"
 
 #include <QImage>
@@ -21,7 +21,7 @@ void BM_ComputeCountdown(benchmark::State& state)
     QTime now(13, 5, 9);
     QString detail = QStringLiteral("00小时00分00秒");
     for (auto _ : state) {
-        CountdownText t = ComputeCountdown(today, now, event, state.range(0) == 1, detail);
+        CountdownText t = computeCountdown(today, now, event, state.range(0) == 1, detail);
         benchmark::DoNotOptimize(t);
     }
 }
@@ -33,7 +33,7 @@ struct LoadedWidget {
     QTemporaryDir storeDir;
     tamsel::test::FakeServices fakes;
     tamsel::SettingsStore store{storeDir.path()};
-    Form1 form{dir.path(), store};
+    CountdownWidget form{dir.path(), store};
 
     LoadedWidget()
     {
@@ -43,20 +43,20 @@ struct LoadedWidget {
         s.mute = 1;
         saveMset(s, dir.path());
         fakes.clock.set(QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)));
-        form.Form_Load();
-        form.timer1().stop();
+        form.load();
+        form.tickTimer().stop();
     }
 };
 
-void BM_Form1Tick(benchmark::State& state)
+void BM_WidgetTick(benchmark::State& state)
 {
     LoadedWidget w;
     for (auto _ : state) {
         w.fakes.clock.advanceMs(100); // the seconds line changes every tenth tick
-        w.form.Timer1_Timer();
+        w.form.tick();
     }
 }
-BENCHMARK(BM_Form1Tick);
+BENCHMARK(BM_WidgetTick);
 
 void BM_WidgetPaint(benchmark::State& state)
 {

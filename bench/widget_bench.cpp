@@ -2,10 +2,10 @@
 // following a drag.
 
 #include "common/store/settingsstore.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/widget/companionfollow.h"
 #include "desk/widget/fontcombo.h"
-#include "desk/widget/form2.h"
+#include "desk/widget/companionwindow.h"
 #include "desk/widget/settingspanel.h"
 #include "tests/support/fakes.h"
 
@@ -28,7 +28,8 @@ const QString& pictureFolder(int count)
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>();
         for (int i = 0; i < count; ++i)
-            QFile(folder->filePath(QStringLiteral("picture%1.jpg").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+            QFile(folder->filePath(QStringLiteral("picture%1.jpg").arg(i, 5, 10, QLatin1Char('0'))))
+                .open(QIODevice::WriteOnly);
     }
     static QString path;
     path = folder->path();
@@ -49,7 +50,7 @@ struct Widget {
     QTemporaryDir storeDir;
     tamsel::test::FakeServices fakes;
     tamsel::SettingsStore store{storeDir.path()};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<CountdownWidget> form;
 
     Widget(int fonts, int files)
     {
@@ -59,9 +60,9 @@ struct Widget {
         s.pictureDir = pictureFolder(files) + u'/';
         s.pictureFile = QStringLiteral("picture00001.jpg");
         saveMset(s, dir.path());
-        form = std::make_unique<Form1>(dir.path(), store);
-        form->Form_Load();
-        form->timer1().stop();
+        form = std::make_unique<CountdownWidget>(dir.path(), store);
+        form->load();
+        form->tickTimer().stop();
     }
 };
 
@@ -74,18 +75,22 @@ void BM_OpenSettingsPanel(benchmark::State& state)
         Widget w(int(state.range(0)), int(state.range(1)));
         state.ResumeTiming();
         w.form->enterSettingsMode(false);
-        w.form->picture1().Combo2->showPopup(); // the font list starts filling
+        w.form->settingsPanel().fontCombo->showPopup(); // the font list starts filling
         QCoreApplication::processEvents();
         QImage frame(w.form->size(), QImage::Format_ARGB32_Premultiplied);
         w.form->render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
-        w.form->picture1().Combo2->hidePopup();
+        w.form->settingsPanel().fontCombo->hidePopup();
         w.form.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenSettingsPanel)->Args({3, 0})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->ArgNames({"fonts", "files"});
+BENCHMARK(BM_OpenSettingsPanel)
+    ->Args({ 3, 0 })
+    ->Args({ 2000, 5000 })
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({ "fonts", "files" });
 
 // The whole fill that the event loop spreads out in slices.
 void BM_FillPanelLists(benchmark::State& state)
@@ -95,22 +100,27 @@ void BM_FillPanelLists(benchmark::State& state)
         Widget w(int(state.range(0)), int(state.range(1)));
         w.form->enterSettingsMode(false);
         state.ResumeTiming();
-        w.form->picture1().Combo2->fill();
-        w.form->picture1().finishFills();
+        w.form->settingsPanel().fontCombo->fill();
+        w.form->settingsPanel().finishFills();
         state.PauseTiming();
         w.form.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FillPanelLists)->Args({3, 0})->Args({2000, 5000})->Unit(benchmark::kMillisecond)->ArgNames({"fonts", "files"});
+BENCHMARK(BM_FillPanelLists)
+    ->Args({ 3, 0 })
+    ->Args({ 2000, 5000 })
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({ "fonts", "files" });
 
 // One pointer move of a drag: the widget moves and the companion follows.
 void BM_DragMove(benchmark::State& state)
 {
     Widget w(3, 0);
-    Form1& form = *w.form;
+    CountdownWidget& form = *w.form;
     const QPointF at(100, 100);
-    QMouseEvent press(QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &press);
     int step = 0;
     for (auto _ : state) {

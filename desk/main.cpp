@@ -7,5 +7,5 @@ int main(int argc, char** argv)
     if (const auto exitCode = tamsel::desk::answerCommandLine(argc, argv))
         return *exitCode;
     tamsel::platform::preferXWaylandOnWayland();
-    return tamsel::desk::Main(argc, argv);
+    return tamsel::desk::runDesk(argc, argv);
 }

@@ -14,7 +14,7 @@ namespace tamsel::hub {
 
 // A registration datagram as the relay takes it.
 struct Registration {
-    QString peerText;                  // what the judge wrote: shown in Text1
+    QString peerText;                  // what the judge wrote: shown in the judge address box
     qint64 count = 0;                  // registrations taken so far (Textsk)
     int number = 0;                    // the judge's number; 0: every number is held, refused
     QString answer;                    // sent back to the judge (empty when refused)
@@ -69,7 +69,7 @@ public:
     static QString connectedLine(int slot);
 
     // ----- relaying a judge text to every judge, one slot per tick -------------
-    int broadcastNext() const { return m_broadcastNext; } // Text3
+    int broadcastNext() const { return m_broadcastNext; }
     struct BroadcastStep {
         int slot = 0;     // send on this slot now
         bool last = true; // the broadcast ends with it (the cursor is back at 1)
@@ -77,7 +77,7 @@ public:
     BroadcastStep broadcastStep(int highestSlot);
 
     // ----- the score list, one line per tick -----------------------------------
-    // Takes the lines of the CJTJ box from its first line on.
+    // Takes the lines of the score-list box from its first line on.
     void startScoreList(QStringView boxText);
     bool scoreListPending() const { return m_scoreIndex < m_scoreLines.size(); }
     // The message that carries the current line; empty when none is left.

@@ -9,10 +9,10 @@ namespace tamsel::judge {
 
 // The boxes of the judge's window that its sockets are set up from.
 struct JudgeBoxes {
-    QString ownAddress;    // Text1: sent as the registration
-    QString serverAddress; // Text2
-    QString serverPort;    // Text3
-    QString localPort;     // Text4
+    QString ownAddress;    // sent as the registration
+    QString serverAddress;
+    QString serverPort;
+    QString localPort;
 };
 
 // Where the registration goes: to the server's port − 1, from the local

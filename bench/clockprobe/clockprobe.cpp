@@ -12,7 +12,7 @@
 
 #include "common/platform/services.h"
 #include "desk/contest/contestprompts.h"
-#include "desk/contest/form4.h"
+#include "desk/contest/contestwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,22 +55,22 @@ int runContest(QSize screen, bool check)
 {
     QTemporaryDir dir;
     tamsel::contest::SilentContestPrompts prompts;
-    tamsel::contest::Form4 form(dir.path());
+    tamsel::contest::ContestWindow form(dir.path());
     form.setPrompts(&prompts);
     form.setScreenSize(screen);
-    form.Form_Load();
+    form.load();
     form.show();
-    form.Command3_Click();
-    form.Text1->setText(QStringLiteral("1"));
-    form.Check5->setChecked(true);
-    form.Command4_Click();
-    form.Command8_Click();
+    form.openSettingsPanel();
+    form.hoursBox->setText(QStringLiteral("1"));
+    form.fullScreenCheck->setChecked(true);
+    form.confirmSettings();
+    form.closeSettingsPanel();
     // The operator starts a window that is already on screen.
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     QTest::qWait(500);
     const qint64 started = tamsel::platform::services().clock->tickMs();
-    form.Command1_Click();
+    form.startClock();
     std::vector<double> ahead;
     qint64 worstAt = 0;
     double worst = -1e9;
@@ -81,7 +81,7 @@ int runContest(QSize screen, bool check)
         sample.setTimerType(Qt::PreciseTimer);
         QObject::connect(&sample, &QTimer::timeout, [&] {
             const qint64 now = tamsel::platform::services().clock->tickMs();
-            const qint64 shown = shownCentiseconds(form.Label1->text(), form.Label2->text());
+            const qint64 shown = shownCentiseconds(form.clockLabel->text(), form.hundredthsLabel->text());
             if (shown < 0)
                 return;
             const double trueMs = 3600.0 * 1000 - double(now - started);
@@ -98,7 +98,8 @@ int runContest(QSize screen, bool check)
         sample.start(1);
         QTimer::singleShot(3000, [&] {
             std::sort(ahead.begin(), ahead.end());
-            const auto at = [&](double q) { return ahead.empty() ? 0.0 : ahead[std::size_t(q * double(ahead.size() - 1))]; };
+            const auto at
+                = [&](double q) { return ahead.empty() ? 0.0 : ahead[std::size_t(q * double(ahead.size() - 1))]; };
             std::printf("ahead median %.1f ms, p99 %.1f ms, worst %.1f ms (%lld ms into the count) over %zu "
                         "samples, %d more than 10 ms away\n",
                 at(0.5), at(0.99), at(1.0), static_cast<long long>(worstAt), ahead.size(), late);

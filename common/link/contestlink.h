@@ -33,8 +33,8 @@ struct BigScreenMessage {
 // What the relay makes of one read from judge slot i.
 struct RelayMessage {
     enum class Kind {
-        Oppose,   // "@#unagreed" + number: forward B3 with "n"
-        Agree,    // "@#agreed" + number: forward B3 with "y"
+        Oppose,   // "@#unagreed" + number: forward as a vote with "n"
+        Agree,    // "@#agreed" + number: forward as a vote with "y"
         Greeting, // "fhbk": answer with the judge's number
         Text,     // any other non-empty text: show it and relay it to judges
         Empty,    // an empty read changes nothing
@@ -69,21 +69,21 @@ struct JudgeMessage {
 class ContestLink {
 public:
     // ----- message texts -------------------------------------------------------
-    static constexpr QStringView kGreeting = u"fhbk";          // J1, J2
-    static constexpr QStringView kNumberPrefix = u"@#@pwhm";   // J3
-    static constexpr QStringView kAgreePrefix = u"@#agreed";   // J4
-    static constexpr QStringView kOpposePrefix = u"@#unagreed"; // J5
-    static constexpr QStringView kNumberedText = u"号评委：";  // J6 with number
-    static constexpr QStringView kLinkGreeting = u"ljcg";      // B1, B2
-    static constexpr QStringView kVotePrefix = u"@#toup";      // B3
+    static constexpr QStringView kGreeting = u"fhbk";          // judge and relay greet each other
+    static constexpr QStringView kNumberPrefix = u"@#@pwhm";   // relay to judge: your number
+    static constexpr QStringView kAgreePrefix = u"@#agreed";   // judge to relay: agree
+    static constexpr QStringView kOpposePrefix = u"@#unagreed"; // judge to relay: oppose
+    static constexpr QStringView kNumberedText = u"号评委：";  // a judge's text with its number
+    static constexpr QStringView kLinkGreeting = u"ljcg";      // relay and big screen greet each other
+    static constexpr QStringView kVotePrefix = u"@#toup";      // a vote to the big screen
     static constexpr QChar kVoteAgree = u'y';
     static constexpr QChar kVoteOppose = u'n';
-    static constexpr QStringView kNamePrefix = u"#rennam";     // B4
-    static constexpr QStringView kListStart = u"#list1c";      // B5
-    static constexpr QStringView kEmptyLine = u"#>>#";         // B7
-    static constexpr QStringView kAnnounce = u"#gbxycj";       // B8
-    static constexpr QStringView kWipe = u"#huanyuan";         // B9
-    static constexpr QStringView kLoadScores = u"#gbcj";       // B10
+    static constexpr QStringView kNamePrefix = u"#rennam";     // the speaker's name
+    static constexpr QStringView kListStart = u"#list1c";      // a score list starts
+    static constexpr QStringView kEmptyLine = u"#>>#";         // an empty score-list line
+    static constexpr QStringView kAnnounce = u"#gbxycj";       // announce the scores
+    static constexpr QStringView kWipe = u"#huanyuan";         // wipe the big screen
+    static constexpr QStringView kLoadScores = u"#gbcj";       // load 总成绩.txt
 
     // ----- ports -----------------------------------------------------------------
     static constexpr quint16 kBigScreenPort = 11000;    // big screen listens
@@ -113,21 +113,21 @@ public:
     static QString fromWire(const QByteArray& bytes);
 
     // ----- builders --------------------------------------------------------------
-    static QString registration(const QString& ownAddress);            // U1: trimmed
-    static QString registrationAnswer(qint64 count);                   // U2
-    static QString greeting();                                         // J1, J2
-    static QString judgeNumber(qint64 slot);                           // J3
-    static QString agree(const QString& judgeNumber);                  // J4
-    static QString oppose(const QString& judgeNumber);                 // J5
-    static QString judgeText(const QString& judgeNumber, const QString& text, bool withNumber); // J6
-    static QString linkGreeting();                                     // B1, B2
-    static QString vote(bool agree, const QString& judgeNumber);       // B3
-    static QString speakerName(const QString& name);                   // B4
-    static QString listStart();                                        // B5
-    static QString listLine(const QString& line);                      // B6, or B7 for an empty line
-    static QString announce();                                         // B8
-    static QString wipe();                                             // B9
-    static QString loadScores();                                       // B10
+    static QString registration(const QString& ownAddress);            // trimmed
+    static QString registrationAnswer(qint64 count);
+    static QString greeting();
+    static QString judgeNumber(qint64 slot);
+    static QString agree(const QString& judgeNumber);
+    static QString oppose(const QString& judgeNumber);
+    static QString judgeText(const QString& judgeNumber, const QString& text, bool withNumber);
+    static QString linkGreeting();
+    static QString vote(bool agree, const QString& judgeNumber);
+    static QString speakerName(const QString& name);
+    static QString listStart();
+    static QString listLine(const QString& line);                      // kEmptyLine for an empty line
+    static QString announce();
+    static QString wipe();
+    static QString loadScores();
 
     // The lines of a score-list box as the messages that carry them: split at
     // line breaks (CR LF; a lone LF too), each line as listLine. A text ending

@@ -22,11 +22,11 @@ namespace tamsel::link {
 //
 // Score list to the big screen (waits while the link is down):
 //   pacer.clear();
-//   pacer.send(&dpm, ContestLink::scoreList(box), PacedSender::IfDown::Wait);
+//   pacer.send(&screen, ContestLink::scoreList(box), PacedSender::IfDown::Wait);
 // A judge text to every judge slot (a slot that cannot take it is skipped):
 //   for (int i = 1; i <= sock.highest(); ++i) pacer.send(&sock[i], text, PacedSender::IfDown::Skip);
 // A judge's vote, a state that a newer vote of the same judge replaces:
-//   pacer.sendState(&dpm, judgeSlot, ContestLink::vote(...), PacedSender::IfDown::Skip);
+//   pacer.sendState(&screen, judgeSlot, ContestLink::vote(...), PacedSender::IfDown::Skip);
 //
 // Fairness under a flood: messages queued with send() go out before any
 // state, each key holds at most one waiting state (in the place its first

@@ -111,12 +111,12 @@ ShownDay applyGridKey(ShownDay s, int key)
     default:
         return s;
     }
-    if (s.day > GetMonthDayCount(s.year, s.month)) {
+    if (s.day > daysInMonth(s.year, s.month)) {
         s = nextMonth(s);
         s.day = 1;
     } else if (s.day < 1) {
         s = previousMonth(s);
-        s.day = GetMonthDayCount(s.year, s.month);
+        s.day = daysInMonth(s.year, s.month);
     }
     return s;
 }
@@ -138,7 +138,7 @@ GridHit hitGrid(const ShownDay& shown, double x, double y, double h, double cell
     const qint64 column = std::min<qint64>(nearest(x + 1) / width, 6);
     const qint64 row = nearest(y - (h + 6)) / height;
     const qint64 d = column + 7 * row + 1 - lead;
-    if (d >= 1 && d <= GetMonthDayCount(shown.year, shown.month))
+    if (d >= 1 && d <= daysInMonth(shown.year, shown.month))
         hit.day = int(d);
     return hit;
 }
@@ -197,16 +197,16 @@ WindowLayout layoutWindow(const QSize& window, const SurfaceScale& scale)
     const QSize comboSize(105, 22);
     const QSize textSize(25, 21);
     const QSize toolbarSize(118, 20);
-    const QSize label2Size(14, 14);
+    const QSize enlargeLabelSize(14, 14);
     const int controlTop = 56; // 840 twips
     const int gridTop = 80; // 1200 twips
 
     const double comboLeft = scaleW - comboSize.width() * scale.x - scaleW / 60;
-    l.combo1 = QRect(QPoint(px(comboLeft), controlTop), comboSize);
+    l.fontCombo = QRect(QPoint(px(comboLeft), controlTop), comboSize);
     l.toolbar = QRect(QPoint(px(comboLeft - toolbarSize.width() * scale.x - 220), controlTop), toolbarSize);
-    l.text1 = QRect(QPoint(px(comboLeft - textSize.width() * scale.x - 5), controlTop), textSize);
+    l.fontSizeBox = QRect(QPoint(px(comboLeft - textSize.width() * scale.x - 5), controlTop), textSize);
     l.grid = QRect(px(6), gridTop, std::max(0, px(scaleW - 14)), std::max(0, pxY(scaleH - gridTop * scale.y - 8)));
-    l.label2 = QRect(QPoint(px(scaleW - label2Size.width() * scale.x - 10), pxY(8)), label2Size);
+    l.enlargeLabel = QRect(QPoint(px(scaleW - enlargeLabelSize.width() * scale.x - 10), pxY(8)), enlargeLabelSize);
     l.heading = QPoint(32, 24); // 480, 360 twips
     l.reminderTop = pxY(8);
     return l;

@@ -91,11 +91,11 @@ QRect topRightGeometry(const QRect& screen, const QSize& size);
 
 // Where the controls go for a window of this size and scale (pixels).
 struct WindowLayout {
-    QRect combo1;
-    QRect text1;
+    QRect fontCombo;
+    QRect fontSizeBox;
     QRect toolbar;
     QRect grid;
-    QRect label2;
+    QRect enlargeLabel;
     QPoint heading;
     int reminderTop = 8;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desk/calendar/monthview.h"
-#include "desk/widget/formpaint.h"
+#include "desk/widget/framepaint.h"
 
 #include <QColor>
 #include <QFont>

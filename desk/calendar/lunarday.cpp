@@ -1,6 +1,6 @@
 #include "desk/calendar/lunarday.h"
 
-#include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunisolardate.h"
 
 #include <array>
 
@@ -12,8 +12,8 @@ std::uint32_t yearInfo(int lunarYear)
     return lunar::lYearInfo[std::size_t(lunarYear - kFirstLunarYear)];
 }
 
-constexpr std::array<QStringView, 12> kMonthNames{u"一月", u"二月", u"三月", u"四月", u"五月",   u"六月",
-                                                  u"七月", u"八月", u"九月", u"十月", u"十一月", u"十二月"};
+constexpr std::array<QStringView, 12> kMonthNames { u"一月", u"二月", u"三月", u"四月", u"五月", u"六月", u"七月",
+    u"八月", u"九月", u"十月", u"十一月", u"十二月" };
 
 std::optional<int> smallNumber(QStringView digits)
 {
@@ -63,7 +63,7 @@ QString lunarDayName(LunarMonthDay date)
     if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 30)
         return {};
     return (date.leap ? QStringLiteral("闰") : QString()) + kMonthNames[std::size_t(date.month - 1)].toString()
-           + clsDate::CDayStr(date.day);
+           + LunisolarDate::lunarDayText(date.day);
 }
 
 int lunarLeapMonth(int lunarYear)
@@ -83,18 +83,18 @@ bool leapMonthOccurs(int month)
 
 int lunarYearOf(QDate date)
 {
-    clsDate day;
-    day.sInitDate(date.year(), date.month(), date.day());
-    return day.lYear();
+    LunisolarDate day;
+    day.setSolar(date.year(), date.month(), date.day());
+    return day.lunarYear();
 }
 
 std::optional<LunarMonthDay> lunarMonthDayOf(QDate date)
 {
-    if (!clsDate::hasLunarDate(date))
+    if (!LunisolarDate::hasLunarDate(date))
         return std::nullopt;
-    clsDate day;
-    day.sInitDate(date.year(), date.month(), date.day());
-    return LunarMonthDay{day.lMonth(), day.lDay(), day.IsLeap()};
+    LunisolarDate day;
+    day.setSolar(date.year(), date.month(), date.day());
+    return LunarMonthDay{day.lunarMonth(), day.lunarDay(), day.isLeapMonth()};
 }
 
 std::optional<QDate> lunarOccurrence(LunarMonthDay date, int lunarYear)
@@ -108,9 +108,9 @@ LunarYearMonths::LunarYearMonths(int lunarYear)
         return;
     const std::uint32_t info = yearInfo(lunarYear);
     m_leapMonth = lunar::leapMonthOf(info);
-    clsDate first;
-    first.lInitDate(lunarYear, 1, 1, false);
-    QDate day = first.curDate();
+    LunisolarDate first;
+    first.setLunar(lunarYear, 1, 1, false);
+    QDate day = first.solarDate();
     // The leap month follows the ordinary month of its number.
     for (int month = 1; month <= 12; ++month) {
         m_firstDay[month - 1] = day;

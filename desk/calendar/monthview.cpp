@@ -1,7 +1,7 @@
 #include "desk/calendar/monthview.h"
 
 #include "common/text/numbers.h"
-#include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunisolardate.h"
 #include "desk/cycle/cycledata.h"
 
 #include <algorithm>
@@ -178,7 +178,7 @@ void placeSmallTexts(DayCell& cell, const TextInk& ink, int numberSize, int smal
 
 } // namespace
 
-int GetMonthDayCount(int year, int month)
+int daysInMonth(int year, int month)
 {
     switch (month) {
     case 2:
@@ -222,11 +222,11 @@ std::vector<QString> dayNotes(QDate day)
     std::vector<QString> notes;
     if (!day.isValid())
         return notes;
-    clsDate cal;
-    cal.sInitDate(day.year(), day.month(), day.day());
-    const bool lunar = clsDate::hasLunarDate(day);
-    const QString lunarNotes[] = {lunar ? cal.lHoliday() : QString(), lunar ? cal.lSolarTerm() : QString()};
-    for (const QString& note : {cal.sHoliday(), lunarNotes[0], lunarNotes[1]})
+    LunisolarDate cal;
+    cal.setSolar(day.year(), day.month(), day.day());
+    const bool lunar = LunisolarDate::hasLunarDate(day);
+    const QString lunarNotes[] = {lunar ? cal.lunarHoliday() : QString(), lunar ? cal.solarTerm() : QString()};
+    for (const QString& note : {cal.solarHoliday(), lunarNotes[0], lunarNotes[1]})
         if (!note.isEmpty())
             notes.push_back(note);
     return notes;
@@ -245,9 +245,9 @@ MonthLayout layoutMonth(const MonthRequest& r)
     out.smallSize = std::max(1, base - 2);
 
     for (int v = 0; v < 7; ++v) {
-        clsDate weekday;
-        weekday.sInitDate(2017, 1, 1 + v); // a Sunday
-        out.weekHeader[std::size_t(v)] = {weekday.sWeekDayStr(), {v * out.cellWidth + 3, 3}};
+        LunisolarDate weekday;
+        weekday.setSolar(2017, 1, 1 + v); // a Sunday
+        out.weekHeader[std::size_t(v)] = {weekday.weekDayName(), {v * out.cellWidth + 3, 3}};
     }
 
     const QDate first(r.year, r.month, 1);
@@ -255,7 +255,7 @@ MonthLayout layoutMonth(const MonthRequest& r)
         return out;
     const int n = first.daysInMonth();
     const int lead = first.dayOfWeek() % 7; // Sunday = 0
-    clsDate cal;
+    LunisolarDate cal;
     const TextInk ink = r.ink ? r.ink : TextInk(squareInk);
     out.cells.reserve(std::size_t(n));
     for (int d = 1; d <= n; ++d) {
@@ -275,18 +275,18 @@ MonthLayout layoutMonth(const MonthRequest& r)
         cell.colour = cell.column == 0 ? CellColour::Red : cell.column == 6 ? CellColour::Green : CellColour::Black;
         if (date == r.today)
             cell.colour = CellColour::Blue;
-        cal.sInitDate(r.year, r.month, d);
-        if (cal.sHolidayRecess())
+        cal.setSolar(r.year, r.month, d);
+        if (cal.isSolarHolidayOff())
             cell.colour = CellColour::Red;
 
         // Past the lunar tables a cell keeps its day number and solar holiday.
-        const bool lunar = clsDate::hasLunarDate(date);
+        const bool lunar = LunisolarDate::hasLunarDate(date);
         cell.number = {QString::number(d), {x + 4, y + 4}};
         // The last row reaches 2 pixels past the grid's foot.
         cell.textRoom = QRectF(QPointF(x, y), QPointF(std::min(x + out.cellWidth, r.grid.width()) - 1,
                                                       std::min(y + out.cellHeight, r.grid.height()) - 1));
         placeSmallTexts(cell, ink, out.numberSize, out.smallSize,
-                        QStringLiteral(" ") + (lunar ? clsDate::CDayStr(cal.lDay()) : QString()), dayNotes(date));
+            QStringLiteral(" ") + (lunar ? LunisolarDate::lunarDayText(cal.lunarDay()) : QString()), dayNotes(date));
         out.cells.push_back(std::move(cell));
     }
     return out;
@@ -311,16 +311,16 @@ int fittedFontSize(double requested, QSizeF grid, const std::function<GridTextEx
 
 QString headingText(int year, int month, int day)
 {
-    clsDate cal;
-    cal.sInitDate(year, month, day);
+    LunisolarDate cal;
+    cal.setSolar(year, month, day);
     const QString solar = QString::number(year) + u'年' + QString::number(month) + u'月' + QString::number(day)
-                          + QStringLiteral("日 ") + cal.sWeekDayStr();
+                          + QStringLiteral("日 ") + cal.weekDayName();
     // The years the window shows all have their lunar date; any other day
     // gets the solar part alone.
-    if (!clsDate::hasLunarDate(cal.curDate()))
+    if (!LunisolarDate::hasLunarDate(cal.solarDate()))
         return solar;
-    return solar + QStringLiteral("  ") + clsDate::GanZhi(year) + u'(' + clsDate::YearAttribute(year)
-           + QStringLiteral(") ") + lunarMonthName(cal.lMonth()) + clsDate::CDayStr(cal.lDay());
+    return solar + QStringLiteral("  ") + LunisolarDate::stemBranchName(year) + u'(' + LunisolarDate::zodiacAnimal(year)
+           + QStringLiteral(") ") + lunarMonthName(cal.lunarMonth()) + LunisolarDate::lunarDayText(cal.lunarDay());
 }
 
 } // namespace tamsel

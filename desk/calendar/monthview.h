@@ -15,7 +15,7 @@ struct CycleData;
 
 // Days in a month as the window counts them for keys and clamps: February
 // has 29 days in every fourth year (no century rule), 0 outside 1-12.
-int GetMonthDayCount(int year, int month);
+int daysInMonth(int year, int month);
 
 // A day's text colour; the window maps these to its palette.
 enum class CellColour { Black, Red, Green, Blue };

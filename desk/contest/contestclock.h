@@ -12,7 +12,7 @@
 
 namespace tamsel::contest {
 
-// The three time-entry boxes of the contest window (Text1, Text2, Text3).
+// The three time-entry boxes of the contest window (hoursBox, minutesBox, secondsBox).
 enum class Entry { Hours = 0, Minutes = 1, Seconds = 2 };
 
 // One instruction for the desk window's music player, applied in order.
@@ -36,15 +36,15 @@ struct PlayerCommand {
 // texts, flags and timers, run the player commands in order, and finally act
 // on the one-shot requests (print cursor, wipe, re-centre, power off).
 struct ClockUpdate {
-    std::optional<QString> clockText;      // Label1
-    std::optional<QString> hundredthsText; // Label2
-    std::array<std::optional<QString>, 3> entries; // Text1..Text3, by Entry
+    std::optional<QString> clockText;      // clockLabel
+    std::optional<QString> hundredthsText; // hundredthsLabel
+    std::array<std::optional<QString>, 3> entries; // hoursBox..secondsBox, by Entry
     std::optional<bool> entriesEnabled;    // all three entry boxes
-    std::optional<bool> startEnabled;      // Command1
-    std::optional<bool> stopEnabled;       // Command2
-    std::optional<bool> settingsEnabled;   // Command3
-    std::optional<bool> resetEnabled;      // Command7
-    std::optional<bool> tickTimerOn;       // Timer1
+    std::optional<bool> startEnabled;      // startButton
+    std::optional<bool> stopEnabled;       // stopButton
+    std::optional<bool> settingsEnabled;   // settingsButton
+    std::optional<bool> resetEnabled;      // resetButton
+    std::optional<bool> tickTimerOn;       // tickTimer
     std::optional<bool> pollerOn;          // the warning poller
     QStringList messages;                  // modal message boxes, in order
     std::vector<PlayerCommand> player;     // music player, in order
@@ -91,10 +91,10 @@ public:
     // --- what the user typed or ticked -------------------------------------
     void setEntry(Entry entry, const QString& text);
     void setEntries(const QString& hours, const QString& minutes, const QString& seconds);
-    void setCountUp(bool on);           // Check2 "正计时"
-    void setWarningSound(bool on);      // Check1 "后10秒音效"
-    void setWarningLead(const QString& text); // Text6, seconds before zero
-    void setPowerOffAtEnd(bool on);     // Check4 "倒计时关机"
+    void setCountUp(bool on);           // countUpCheck "正计时"
+    void setWarningSound(bool on);      // warningSoundCheck "后10秒音效"
+    void setWarningLead(const QString& text); // warningLeadBox, seconds before zero
+    void setPowerOffAtEnd(bool on);     // powerOffCheck "倒计时关机"
 
     // --- operations ----------------------------------------------------------
     // Everything the window shows at load, plus silencing and disabling the
@@ -110,7 +110,7 @@ public:
     ClockUpdate stop();
     // Reset / F9. Ignored while Reset is disabled.
     ClockUpdate reset();
-    // Timer1. Ignored while the tick timer is off. A tick that leaves the
+    // tickTimer. Ignored while the tick timer is off. A tick that leaves the
     // value unchanged returns an empty update.
     ClockUpdate tick(qint64 tickMs);
     // Milliseconds from tickMs to the next change of the running count (1 to 10):
@@ -133,7 +133,7 @@ public:
 
     // --- state -----------------------------------------------------------------
     std::int32_t value() const { return m_value; }
-    QString valueText() const { return QString::number(m_value); } // Text5
+    QString valueText() const { return QString::number(m_value); }
     std::int32_t base() const { return m_base; }
     qint64 startTick() const { return m_startTick; }
     const QString& entry(Entry e) const { return m_entries[index(e)]; }

@@ -24,7 +24,7 @@ ScreenFactors screenFactors(QSize screenPixels)
     return { screenPixels.width() / kDesignWidth, screenPixels.height() / kDesignHeight };
 }
 
-ContestLayout resizeForm(const LayoutInput& in)
+ContestLayout layOutContest(const LayoutInput& in)
 {
     const double w = in.drawing.width();
     const double h = in.drawing.height();

@@ -25,7 +25,7 @@ struct LayoutInput {
     QSize speaker; // the speaker line's size before this layout (its height is kept)
 };
 
-// Where ResizeForm puts each element. Buttons and the settings panel only move.
+// Where the layout puts each element. Buttons and the settings panel only move.
 struct ContestLayout {
     QRect clock;
     int clockFontSize = 0;
@@ -37,7 +37,7 @@ struct ContestLayout {
     QPoint panel;
 };
 
-ContestLayout resizeForm(const LayoutInput& in);
+ContestLayout layOutContest(const LayoutInput& in);
 
 // The contest title refitted after a change of its text or font size:
 // textHeight is the height of a text line in the window's current font (in

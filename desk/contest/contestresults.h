@@ -8,7 +8,7 @@
 
 namespace tamsel::contest {
 
-// The results list of the contest window (List1): record lines, the
+// The results list of the contest window (resultsList): record lines, the
 // numbered results files 比赛<n>.txt and the total-scores file 总成绩.txt.
 // Both files are GBK with CR LF: the number of lines, then the lines.
 

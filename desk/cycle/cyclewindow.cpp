@@ -82,6 +82,7 @@ CycleWindow::CycleWindow(SettingsStore& store, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
 {
+    setObjectName(QStringLiteral("cycleWindow"));
     setWindowTitle(QStringLiteral("生理周期计算提醒"));
     setAttribute(Qt::WA_QuitOnClose, false);
     // The captions line up with the fields through their blanks, which needs

@@ -49,7 +49,7 @@ void initMediaResources()
     (void)registered;
 }
 
-bool ExportResource(int id, const QString& type, const QString& filePath) noexcept
+bool exportResource(int id, const QString& type, const QString& filePath) noexcept
 {
     try {
         if (type != u"custom")

@@ -30,7 +30,7 @@ struct MediaEntry {
 std::optional<MediaEntry> mediaEntry(int id);
 
 // Registers the embedded files with Qt's resource system. The library is
-// static, so its resources are not registered by themselves; ExportResource
+// static, so its resources are not registered by themselves; exportResource
 // calls this, and other readers of the resource paths must call it first.
 // Safe to call any number of times.
 void initMediaResources();
@@ -39,6 +39,6 @@ void initMediaResources();
 // "custom") byte for byte to filePath, whole or not at all. False for an unknown
 // id or another type, an empty resource, or a file that cannot be written; the
 // folder of filePath must exist. Never throws.
-bool ExportResource(int id, const QString& type, const QString& filePath) noexcept;
+bool exportResource(int id, const QString& type, const QString& filePath) noexcept;
 
 } // namespace tamsel

@@ -59,7 +59,7 @@ QString timeLeftText(QTime now)
         + num(59 - now.second()) + QStringLiteral("秒");
 }
 
-CountdownText ComputeCountdown(QDate today, QTime now, QDate eventDate, bool ageMode, const QString& previousDetail)
+CountdownText computeCountdown(QDate today, QTime now, QDate eventDate, bool ageMode, const QString& previousDetail)
 {
     const qint64 e = dayDifference(today, eventDate);
     CountdownText out;

@@ -12,14 +12,14 @@ namespace tamsel::desk {
 // The texts one tick of the widget produces. Optional fields left empty
 // mean "leave the label as it is".
 struct CountdownText {
-    QString prefix;                   // Label5: 还有 / 过去 / 今天 / 就是 / empty
-    QString number;                   // Label1(0) and its shadows
-    std::optional<QString> unit;      // Label3(0)
-    std::optional<QString> unitShadow; // Label10
-    std::optional<QString> detail;    // Label6(0)
-    bool detailShown = true;          // Label6(0) visible
-    bool detailShadowHidden = false;  // Label15 forced hidden
-    bool unitShadowHidden = false;    // Label10 forced hidden
+    QString prefix;                   // 还有 / 过去 / 今天 / 就是 / empty
+    QString number;                   // also its shadows
+    std::optional<QString> unit;
+    std::optional<QString> unitShadow;
+    std::optional<QString> detail;
+    bool detailShown = true;          // the detail line visible
+    bool detailShadowHidden = false;  // the detail shadow forced hidden
+    bool unitShadowHidden = false;    // the unit shadow forced hidden
     std::optional<QString> caption;   // window caption
 };
 
@@ -39,7 +39,7 @@ AgeFigures ageFigures(QDate today, QDate eventDate);
 // "10小时54分50秒": what is left of the day.
 QString timeLeftText(QTime now);
 
-CountdownText ComputeCountdown(QDate today, QTime now, QDate eventDate, bool ageMode,
+CountdownText computeCountdown(QDate today, QTime now, QDate eventDate, bool ageMode,
                                const QString& previousDetail);
 
 // The timed shutdown is due in the second whose "HH:mm:ss" text equals the

@@ -18,7 +18,7 @@
 
 namespace tamsel::desk {
 
-int Main(int argc, char** argv)
+int runDesk(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tamseldesk"));

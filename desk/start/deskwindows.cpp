@@ -4,17 +4,17 @@
 #include "common/platform/services.h"
 #include "common/platform/x11desktop.h"
 #include "common/store/settingsstore.h"
-#include "desk/calendar/frmmain.h"
-#include "desk/contest/form4.h"
+#include "desk/calendar/calendarwindow.h"
+#include "desk/contest/contestwindow.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/cyclewindow.h"
 #include "desk/media/mediaresource.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/start/homepage.h"
 #include "desk/start/schedule.h"
 #include "desk/widget/bringforward.h"
 #include "desk/widget/companionfollow.h"
-#include "desk/widget/form2.h"
+#include "desk/widget/companionwindow.h"
 #include "desk/widget/widgetface.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ DeskWindows::DeskWindows(QString programDir, SettingsStore& store, QObject* pare
     initMediaResources();
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("tamseldesk"), QIcon(mediaEntry(int(MediaId::TrayIcon))->resourcePath)));
-    m_form1 = std::make_unique<Form1>(m_programDir, m_store, makeHooks());
+    m_widget = std::make_unique<CountdownWidget>(m_programDir, m_store, makeHooks());
     connect(platform::services().tray, &platform::Tray::message, this, &DeskWindows::onTrayMessage);
 }
 
@@ -76,13 +76,13 @@ DeskHooks DeskWindows::makeHooks()
     // A new day: the calendar's reminder line and today mark follow.
     hooks.reminderChanged = [this] {
         if (m_calendar && m_calendar->isVisible())
-            m_calendar->ReDrawCalendar();
+            m_calendar->redrawMonth();
     };
     hooks.pointerMoved = [this] { onWidgetPointerMove(); };
     hooks.contextMenuRequested = [this](const QPoint& where) { contextMenuRequested(where); };
     hooks.clicked = [this] {
         if (!trayAvailable())
-            MouseleftDown();
+            showCurrentView();
     };
     addSettingsPanelHooks(hooks);
     return hooks;
@@ -101,7 +101,7 @@ void DeskWindows::addSettingsPanelHooks(DeskHooks& hooks)
         if (calendarShown())
             raiseCalendar();
         else
-            m_form1->raise();
+            m_widget->raise();
     };
 }
 
@@ -109,7 +109,7 @@ void DeskWindows::start()
 {
     // The icon carries its menu: a StatusNotifierItem host shows no other.
     platform::services().tray->setMenu(&trayMenu());
-    m_form1->Form_Load();
+    m_widget->load();
 }
 
 // ---- the cycle reminder -------------------------------------------------
@@ -119,7 +119,7 @@ CycleWindow& DeskWindows::cycleWindow()
     if (!m_cycle) {
         m_cycle = std::make_unique<CycleWindow>(m_store);
         m_cycle->setPrompts(m_prompts);
-        m_cycle->setBackgroundPicture(m_form1->companion().picture());
+        m_cycle->setBackgroundPicture(m_widget->companion().picture());
         m_cycleData.reset();
     }
     return *m_cycle;
@@ -159,11 +159,11 @@ QMenu& DeskWindows::trayMenu()
 {
     if (!m_menu) {
         m_menu = std::make_unique<QMenu>();
-        m_menu->setObjectName(QStringLiteral("Mnu_Menu"));
+        m_menu->setObjectName(QStringLiteral("trayMenu"));
         const QStringList captions = trayMenuCaptions();
         for (int i = 0; i < MenuItemCount; ++i) {
             QAction* item = m_menu->addAction(captions[i]);
-            item->setObjectName(QStringLiteral("Mnu_SubMenu%1").arg(i));
+            item->setObjectName(QStringLiteral("trayMenuItem%1").arg(i));
             connect(item, &QAction::triggered, this, [this, i] { menuCommand(i); });
             m_items[size_t(i)] = item;
         }
@@ -187,8 +187,8 @@ void DeskWindows::onTrayMessage(int code)
     switch (trayActionFor(code)) {
     case TrayAction::ConfirmIcon: m_trayIconConfirmed = true; break;
     case TrayAction::LeftDown:
-        MouseleftDown();
-        m_form1->update();
+        showCurrentView();
+        m_widget->update();
         break;
     case TrayAction::HideAll: hideEverything(); break;
     case TrayAction::PopupMenu:
@@ -209,37 +209,37 @@ void DeskWindows::onWidgetPointerMove()
 
 void DeskWindows::hideEverything()
 {
-    m_form1->hide();
+    m_widget->hide();
     showCalendar(false);
-    m_form1->companion().hide();
+    m_widget->companion().hide();
 }
 
-void DeskWindows::MouseleftDown()
+void DeskWindows::showCurrentView()
 {
-    const DeskSettings& s = m_form1->settings();
+    const DeskSettings& s = m_widget->settings();
     const LeftClickSteps steps = leftClickSteps(s.windowMode == kWindowModeSettings, s.calendarMode == 1);
     if (steps.showWidget) {
         // The whole view: the widget with its picture behind it.
         showCalendar(false);
-        m_form1->companion().show();
-        bringForward(*m_form1);
-        m_form1->f2whdx();
+        m_widget->companion().show();
+        bringForward(*m_widget);
+        m_widget->placeCompanion();
     }
     if (steps.showCalendar) {
-        m_form1->hide();
+        m_widget->hide();
         showCalendar(true);
         raiseCalendar();
     }
     if (steps.showSettings) {
-        bringForward(*m_form1);
+        bringForward(*m_widget);
         showCalendar(false);
     }
 }
 
 void DeskWindows::bringCurrentViewToFront()
 {
-    MouseleftDown();
-    QWidget* front = calendarShown() ? static_cast<QWidget*>(m_calendar.get()) : m_form1.get();
+    showCurrentView();
+    QWidget* front = calendarShown() ? static_cast<QWidget*>(m_calendar.get()) : m_widget.get();
     front->activateWindow();
 }
 
@@ -247,7 +247,7 @@ void DeskWindows::viewComesBackWithoutTray()
 {
     // Without a notification area nothing else would bring the view back.
     if (!m_exiting && !trayAvailable())
-        MouseleftDown();
+        showCurrentView();
 }
 
 void DeskWindows::answerKnocks(platform::InstanceBeacon& beacon)
@@ -271,21 +271,21 @@ void DeskWindows::menuCommand(int index)
 
 void DeskWindows::switchView()
 {
-    DeskSettings& s = m_form1->settings();
+    DeskSettings& s = m_widget->settings();
     s.windowMode = kWindowModeNormal;
     const ViewSwitch to = viewSwitchFor(menuItem(MenuViewSwitch)->text());
     if (to != ViewSwitch::NormalOnly) {
         const bool calendar = to == ViewSwitch::ToCalendar;
         s.calendarMode = calendar ? 1 : 0;
         menuItem(MenuViewSwitch)->setText(calendar ? kCaptionTimer : kCaptionCalendar);
-        m_form1->companion().hide();
+        m_widget->companion().hide();
         // The widget's load sequence picks the view from the saved settings.
-        m_form1->Form_unLoad();
-        m_form1->Form_Load();
+        m_widget->unload();
+        m_widget->load();
         if (calendar)
             raiseCalendar();
         else
-            m_form1->raise();
+            m_widget->raise();
     }
     m_trayIconConfirmed = false;
 }
@@ -296,18 +296,18 @@ void DeskWindows::enterSettings(bool schedulePanel)
     if (m_cycle)
         m_cycle->unload();
     closeCalendar();
-    m_form1->enterSettingsMode(schedulePanel);
-    bringForward(*m_form1);
+    m_widget->enterSettingsMode(schedulePanel);
+    bringForward(*m_widget);
 }
 
 void DeskWindows::openContest()
 {
     showCalendar(false);
-    m_form1->companion().hide();
+    m_widget->companion().hide();
     showContest();
     if (m_cycle)
         m_cycle->unload();
-    m_form1->hide();
+    m_widget->hide();
 }
 
 QString DeskWindows::homePageAddress() const
@@ -326,7 +326,7 @@ void DeskWindows::exitProgram(ExitKind kind)
     if (m_exiting)
         return;
     m_exiting = true;
-    DeskSettings& s = m_form1->settings();
+    DeskSettings& s = m_widget->settings();
     s.windowMode = kWindowModeNormal; // the next start shows the widget
     bool opened = false;
     if (kind == FromMenu && s.webPageShown == 0)
@@ -343,14 +343,14 @@ void DeskWindows::exitProgram(ExitKind kind)
     }
     runStep("contest window", [this] { closeContest(); });
     runStep("calendar", [this] { closeCalendar(); });
-    runStep("companion", [this] { m_form1->companion().hide(); });
+    runStep("companion", [this] { m_widget->companion().hide(); });
     runStep("cycle reminder", [this] {
         if (m_cycle)
             m_cycle->unload();
     });
     runStep("widget", [this] {
-        m_form1->Form_unLoad();
-        m_form1->hide();
+        m_widget->unload();
+        m_widget->hide();
     });
     QCoreApplication::quit();
 }
@@ -359,10 +359,10 @@ void DeskWindows::exitProgram(ExitKind kind)
 // Made the first time it is shown; it reads the widget's settings, the
 // reminder and the cycle record through CalendarHost below.
 
-frmMain& DeskWindows::calendar()
+CalendarWindow& DeskWindows::calendar()
 {
     if (!m_calendar) {
-        m_calendar = std::make_unique<frmMain>(static_cast<CalendarHost&>(*this));
+        m_calendar = std::make_unique<CalendarWindow>(static_cast<CalendarHost&>(*this));
         // Its grid carries the window's ground: draw the month again.
         connect(&platform::CompositorWatch::instance(), &platform::CompositorWatch::changed, m_calendar.get(),
                 [this] {
@@ -389,11 +389,11 @@ void DeskWindows::showCalendar(bool shown)
             m_calendar->hide();
         return;
     }
-    frmMain& window = calendar();
+    CalendarWindow& window = calendar();
     if (!window.isLoaded())
-        window.Form_Load();
+        window.load();
     // The companion first, so that the calendar lands above it.
-    m_form1->companion().show();
+    m_widget->companion().show();
     window.showAsFrontWindow();
     bringForward(window);
 }
@@ -419,25 +419,25 @@ bool DeskWindows::calendarShown() const
 
 const DeskSettings& DeskWindows::deskSettings() const
 {
-    return m_form1->settings();
+    return m_widget->settings();
 }
 
 void DeskWindows::calendarFontChosen(const QString& name, float size)
 {
-    DeskSettings& s = m_form1->settings();
+    DeskSettings& s = m_widget->settings();
     s.calendarFontName = name;
     s.calendarFontSize = size;
 }
 
 QString DeskWindows::reminderText() const
 {
-    return m_form1->reminderText();
+    return m_widget->reminderText();
 }
 
 QMap<QDate, QStringList> DeskWindows::scheduleThings(QDate first, QDate last) const
 {
     QMap<QDate, QStringList> things;
-    for (const Occurrence& due : occurrencesBetween(m_form1->schedule(), first, last))
+    for (const Occurrence& due : occurrencesBetween(m_widget->schedule(), first, last))
         things[due.date].append(due.thing);
     return things;
 }
@@ -449,33 +449,33 @@ CycleData DeskWindows::cycleForMarks()
 
 QPixmap DeskWindows::backgroundPicture() const
 {
-    return m_form1->companion().picture();
+    return m_widget->companion().picture();
 }
 
 QImage DeskWindows::frameSkin() const
 {
-    return m_form1->frameSkin();
+    return m_widget->frameSkin();
 }
 
 void DeskWindows::calendarPlaced()
 {
     // The companion belongs to the widget in desk mode.
-    if (!m_calendar || m_form1->settings().calendarMode != 1)
+    if (!m_calendar || m_widget->settings().calendarMode != 1)
         return;
-    Form2& companion = m_form1->companion();
+    CompanionWindow& companion = m_widget->companion();
     companion.placeBehind(*m_calendar);
-    m_form1->applyRoundedShape(companion);
+    m_widget->applyRoundedShape(companion);
 }
 
 void DeskWindows::calendarPressed()
 {
-    if (m_calendar && m_form1->settings().calendarMode == 1)
-        m_form1->follow().frontPressed(m_calendar.get());
+    if (m_calendar && m_widget->settings().calendarMode == 1)
+        m_widget->follow().frontPressed(m_calendar.get());
 }
 
 void DeskWindows::showCompanion(bool shown)
 {
-    m_form1->companion().setVisible(shown);
+    m_widget->companion().setVisible(shown);
 }
 
 void DeskWindows::startCycleRollForwardIfDue()
@@ -500,39 +500,40 @@ void DeskWindows::contextMenuRequested(const QPoint& globalPos)
 
 void DeskWindows::showContest()
 {
-    if (!m_form4) {
-        m_form4 = std::make_unique<contest::Form4>(m_programDir);
-        platform::repaintWhenCompositorChanges(*m_form4);
+    if (!m_contest) {
+        m_contest = std::make_unique<contest::ContestWindow>(m_programDir);
+        platform::repaintWhenCompositorChanges(*m_contest);
         // The text-style button copies the widget's large number.
-        m_form4->setDeskTextStyleSource([this]() -> std::optional<contest::DeskTextStyle> {
-            const QLabel* number = m_form1->face()[WidgetFace::Label1_0];
+        m_contest->setDeskTextStyleSource([this]() -> std::optional<contest::DeskTextStyle> {
+            const QLabel* number = m_widget->face()[WidgetFace::Number];
             return contest::DeskTextStyle{number->palette().color(QPalette::WindowText), number->font().family()};
         });
         // Closed from its own frame: forget it once its handlers have returned.
-        connect(m_form4.get(), &contest::Form4::closed, this, [this] {
-            if (m_form4)
-                m_form4.release()->deleteLater();
+        connect(m_contest.get(), &contest::ContestWindow::closed, this, [this] {
+            if (m_contest)
+                m_contest.release()->deleteLater();
             if (!m_closingContest)
                 viewComesBackWithoutTray();
         });
-        connect(m_form4.get(), &contest::Form4::hiddenToTray, this, &DeskWindows::viewComesBackWithoutTray);
-        connect(m_form4.get(), &contest::Form4::contextMenuRequested, this, &DeskWindows::contextMenuRequested);
-        m_form4->Form_Load();
+        connect(m_contest.get(), &contest::ContestWindow::hiddenToTray, this, &DeskWindows::viewComesBackWithoutTray);
+        connect(
+            m_contest.get(), &contest::ContestWindow::contextMenuRequested, this, &DeskWindows::contextMenuRequested);
+        m_contest->load();
     }
-    if (m_form4->isFullScreenMode())
-        m_form4->showFullScreen();
+    if (m_contest->isFullScreenMode())
+        m_contest->showFullScreen();
     else
-        m_form4->showNormal();
-    bringForward(*m_form4);
-    m_form4->activateWindow();
+        m_contest->showNormal();
+    bringForward(*m_contest);
+    m_contest->activateWindow();
 }
 
 void DeskWindows::closeContest()
 {
     // Closed on our way to another window: that window is the one shown.
     const bool wasClosing = std::exchange(m_closingContest, true);
-    if (m_form4)
-        m_form4->unload();
+    if (m_contest)
+        m_contest->unload();
     m_closingContest = wasClosing;
 }
 

@@ -23,7 +23,7 @@ class SettingsStore;
 } // namespace tamsel
 
 namespace tamsel::contest {
-class Form4;
+class ContestWindow;
 }
 
 namespace tamsel::platform {
@@ -32,8 +32,8 @@ class InstanceBeacon;
 
 namespace tamsel::desk {
 
-class Form1;
-class frmMain;
+class CountdownWidget;
+class CalendarWindow;
 class DeskPrompts;
 
 // The one owner of tamseldesk's windows. It creates each window when it is
@@ -55,7 +55,7 @@ public:
     // The tray icon's notification codes (512 …).
     void onTrayMessage(int code);
     // Left click on the icon: bring back the current view.
-    void MouseleftDown();
+    void showCurrentView();
     // One handler for all menu items.
     void menuCommand(int index);
     // The exit command: every window saves, the program ends whatever fails.
@@ -73,9 +73,9 @@ public:
     // calendar, the other menu items). Its state is never saved.
     void openContest();
     void closeContest() override;
-    contest::Form4* contestWindow() const { return m_form4.get(); }
+    contest::ContestWindow* contestWindow() const { return m_contest.get(); }
 
-    // The pop-up menu (Mnu_Menu) and its items (Mnu_SubMenu), made on first use.
+    // The pop-up menu and its items, made on first use.
     QMenu& trayMenu();
     QAction* menuItem(int index);
     // Without a notification area the menu and the left click live on the
@@ -84,9 +84,9 @@ public:
     bool trayAvailable() const;
 
     bool trayIconConfirmed() const { return m_trayIconConfirmed; }
-    Form1& form1() { return *m_form1; }
+    CountdownWidget& countdownWidget() { return *m_widget; }
     // The calendar window, made the first time it is shown; nullptr before.
-    frmMain* calendarWindow() { return m_calendar.get(); }
+    CalendarWindow* calendarWindow() { return m_calendar.get(); }
     // The cycle reminder window, made when first asked for.
     CycleWindow& cycleWindow();
     bool hasCycleWindow() const { return m_cycle != nullptr; }
@@ -121,7 +121,7 @@ private:
     void showContest();
 
     // What the calendar asks of the rest (CalendarHost).
-    frmMain& calendar();
+    CalendarWindow& calendar();
     const DeskSettings& deskSettings() const override;
     void calendarFontChosen(const QString& name, float size) override;
     QString reminderText() const override;
@@ -138,13 +138,13 @@ private:
 
     QString m_programDir;
     SettingsStore& m_store;
-    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<CountdownWidget> m_widget;
     std::unique_ptr<CycleWindow> m_cycle;
-    std::unique_ptr<frmMain> m_calendar;
-    std::unique_ptr<contest::Form4> m_form4;
+    std::unique_ptr<CalendarWindow> m_calendar;
+    std::unique_ptr<contest::ContestWindow> m_contest;
     std::unique_ptr<QMenu> m_menu;
     std::array<QAction*, MenuItemCount> m_items{};
-    std::optional<CycleData> m_cycleData; // read from the store until CycleWindow exists
+    std::optional<CycleData> m_cycleData; // read from the store until the cycle window exists
     CyclePrompts* m_prompts = nullptr;
     std::unique_ptr<CyclePrompts> m_modalPrompts;
     bool m_trayIconConfirmed = false;

@@ -19,87 +19,88 @@ SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsM
     , m_schedule(schedule)
     , m_settingsMode(std::move(settingsMode))
 {
-    setObjectName(QStringLiteral("Picture2"));
+    setObjectName(QStringLiteral("schedulePanel"));
 
-    Label18 = new QLabel(QStringLiteral("日程计划"), this);
-    Label18->setGeometry(twipsRect(2400, 120, 2460, 480));
-    Label18->setAlignment(Qt::AlignCenter);
-    Label18->setFont(panelFont(18, true));
+    titleLabel = new QLabel(QStringLiteral("日程计划"), this);
+    titleLabel->setGeometry(twipsRect(2400, 120, 2460, 480));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setFont(panelFont(18, true));
     // The title sits on any picture: light text with a dark halo.
-    Label18->setStyleSheet(QStringLiteral("color: white"));
-    auto* halo = new QGraphicsDropShadowEffect(Label18);
+    titleLabel->setStyleSheet(QStringLiteral("color: white"));
+    auto* halo = new QGraphicsDropShadowEffect(titleLabel);
     halo->setBlurRadius(6);
     halo->setOffset(0, 0);
     halo->setColor(Qt::black);
-    Label18->setGraphicsEffect(halo);
+    titleLabel->setGraphicsEffect(halo);
 
-    DTPicker51 = new QDateEdit(QDate(2014, 12, 12), this);
-    DTPicker51->setDisplayFormat(QStringLiteral("yyyy/M/d"));
-    DTPicker51->setCalendarPopup(true);
-    DTPicker51->setGeometry(twipsRect(300, 600, 2100, 360));
+    datePicker = new QDateEdit(QDate(2014, 12, 12), this);
+    datePicker->setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    datePicker->setCalendarPopup(true);
+    datePicker->setGeometry(twipsRect(300, 600, 2100, 360));
 
-    Text51 = new QLineEdit(this);
-    Text51->setGeometry(twipsRect(2520, 600, 4440, 360));
-    Text51->setPlaceholderText(QStringLiteral("事项"));
+    thingBox = new QLineEdit(this);
+    thingBox->setGeometry(twipsRect(2520, 600, 4440, 360));
+    thingBox->setPlaceholderText(QStringLiteral("事项"));
 
-    List1 = new QListWidget(this);
-    List1->setGeometry(twipsRect(300, 1560, 2100, 3120));
-    List2 = new QListWidget(this);
-    List2->setGeometry(twipsRect(2520, 1560, 4440, 3120));
-    for (QListWidget* list : {List1, List2}) {
+    dateList = new QListWidget(this);
+    dateList->setGeometry(twipsRect(300, 1560, 2100, 3120));
+    thingList = new QListWidget(this);
+    thingList->setGeometry(twipsRect(2520, 1560, 4440, 3120));
+    for (QListWidget* list : {dateList, thingList}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(list, &QListWidget::currentRowChanged, this, &SchedulePanel::selectRow);
     }
 
-    CheckLunar = new QCheckBox(QStringLiteral("农历"), this);
-    CheckLunar->setGeometry(twipsRect(2640, 1080, 1200, 360));
-    CheckLunar->setFont(panelFont(12, true));
-    ComboLunarMonth = new QComboBox(this);
-    ComboLunarMonth->setGeometry(twipsRect(300, 600, 1140, 360));
-    ComboLunarDay = new QComboBox(this);
-    ComboLunarDay->setGeometry(twipsRect(1500, 600, 900, 360));
+    lunarCheck = new QCheckBox(QStringLiteral("农历"), this);
+    lunarCheck->setGeometry(twipsRect(2640, 1080, 1200, 360));
+    lunarCheck->setFont(panelFont(12, true));
+    lunarMonthCombo = new QComboBox(this);
+    lunarMonthCombo->setGeometry(twipsRect(300, 600, 1140, 360));
+    lunarDayCombo = new QComboBox(this);
+    lunarDayCombo->setGeometry(twipsRect(1500, 600, 900, 360));
     for (int day = 1; day <= 30; ++day)
-        ComboLunarDay->addItem(lunarDayName({1, day, false}).mid(2), day);
-    connect(CheckLunar, &QCheckBox::toggled, this, &SchedulePanel::showLunarChoice);
+        lunarDayCombo->addItem(lunarDayName({1, day, false}).mid(2), day);
+    connect(lunarCheck, &QCheckBox::toggled, this, &SchedulePanel::showLunarChoice);
     showLunarChoice(false);
     refresh();
 }
 
 void SchedulePanel::showLunarChoice(bool lunar)
 {
-    DTPicker51->setVisible(!lunar);
-    ComboLunarMonth->setVisible(lunar);
-    ComboLunarDay->setVisible(lunar);
+    datePicker->setVisible(!lunar);
+    lunarMonthCombo->setVisible(lunar);
+    lunarDayCombo->setVisible(lunar);
     if (!lunar)
         return;
     // The boxes start at the lunar date of the picked day.
     fillLunarMonths();
-    if (const auto date = lunarMonthDayOf(DTPicker51->date())) {
-        ComboLunarMonth->setCurrentIndex(std::max(0, ComboLunarMonth->findData(lunarRowText({date->month, 1, date->leap}))));
-        ComboLunarDay->setCurrentIndex(date->day - 1);
+    if (const auto date = lunarMonthDayOf(datePicker->date())) {
+        lunarMonthCombo->setCurrentIndex(
+            std::max(0, lunarMonthCombo->findData(lunarRowText({ date->month, 1, date->leap }))));
+        lunarDayCombo->setCurrentIndex(date->day - 1);
     }
 }
 
 void SchedulePanel::fillLunarMonths()
 {
-    ComboLunarMonth->clear();
-    const int leap = lunarLeapMonth(lunarYearOf(DTPicker51->date()));
+    lunarMonthCombo->clear();
+    const int leap = lunarLeapMonth(lunarYearOf(datePicker->date()));
     for (int month = 1; month <= 12; ++month) {
         for (const bool isLeap : {false, true}) {
             if (isLeap && month != leap)
                 continue;
             const LunarMonthDay first{month, 1, isLeap};
             // The name without its day: "八月", "闰四月".
-            ComboLunarMonth->addItem(lunarDayName(first).chopped(2), lunarRowText(first));
+            lunarMonthCombo->addItem(lunarDayName(first).chopped(2), lunarRowText(first));
         }
     }
 }
 
 LunarMonthDay SchedulePanel::pickedLunarDate() const
 {
-    const auto month = parseLunarRow(ComboLunarMonth->currentData().toString());
+    const auto month = parseLunarRow(lunarMonthCombo->currentData().toString());
     LunarMonthDay date = month.value_or(LunarMonthDay{1, 1, false});
-    date.day = ComboLunarDay->currentIndex() + 1;
+    date.day = lunarDayCombo->currentIndex() + 1;
     return date;
 }
 
@@ -121,10 +122,10 @@ void SchedulePanel::refresh()
     }
     const QStringList dates = padded(m_schedule.dates, solar) + padded(lunarNames, lunar);
     const QStringList things = padded(m_schedule.things, solar) + padded(m_schedule.lunarThings, lunar);
-    for (QListWidget* list : {List1, List2}) {
+    for (QListWidget* list : {dateList, thingList}) {
         const QSignalBlocker block(list);
         list->clear();
-        list->addItems(list == List1 ? dates : things);
+        list->addItems(list == dateList ? dates : things);
         list->setCurrentRow(m_schedule.selected);
     }
 }
@@ -133,7 +134,7 @@ void SchedulePanel::selectRow(int row)
 {
     // The two lists always select the same row.
     m_schedule.select(row);
-    for (QListWidget* list : {List1, List2}) {
+    for (QListWidget* list : {dateList, thingList}) {
         const QSignalBlocker block(list);
         list->setCurrentRow(m_schedule.selected);
     }
@@ -141,10 +142,10 @@ void SchedulePanel::selectRow(int row)
 
 void SchedulePanel::addEntry()
 {
-    if (CheckLunar->isChecked())
-        m_schedule.addLunar(pickedLunarDate(), Text51->text());
+    if (lunarCheck->isChecked())
+        m_schedule.addLunar(pickedLunarDate(), thingBox->text());
     else
-        m_schedule.add(DTPicker51->date(), Text51->text());
+        m_schedule.add(datePicker->date(), thingBox->text());
     refresh();
 }
 

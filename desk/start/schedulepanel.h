@@ -29,16 +29,16 @@ public:
     void addEntry();
     void removeEntry();
 
-    QLabel* Label18 = nullptr;
-    QDateEdit* DTPicker51 = nullptr;
-    QLineEdit* Text51 = nullptr;
-    QListWidget* List1 = nullptr;
-    QListWidget* List2 = nullptr;
+    QLabel* titleLabel = nullptr;
+    QDateEdit* datePicker = nullptr;
+    QLineEdit* thingBox = nullptr;
+    QListWidget* dateList = nullptr;
+    QListWidget* thingList = nullptr;
     // 农历: the entry is a yearly lunar date, picked as month (闰 where the
     // picker's lunar year has its leap month) and day.
-    QCheckBox* CheckLunar = nullptr;
-    QComboBox* ComboLunarMonth = nullptr;
-    QComboBox* ComboLunarDay = nullptr;
+    QCheckBox* lunarCheck = nullptr;
+    QComboBox* lunarMonthCombo = nullptr;
+    QComboBox* lunarDayCombo = nullptr;
 
     // The lunar month and day the two boxes show.
     LunarMonthDay pickedLunarDate() const;

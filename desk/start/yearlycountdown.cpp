@@ -53,16 +53,16 @@ std::optional<qint64> lunarAgeYears(QDate birth, QDate today)
     return std::max<qint64>(years, 0);
 }
 
-CountdownText ComputeEventCountdown(QDate today, QTime now, const CountedEvent& event, const QString& previousDetail)
+CountdownText computeEventCountdown(QDate today, QTime now, const CountedEvent& event, const QString& previousDetail)
 {
     if (event.ageMode) {
-        CountdownText text = ComputeCountdown(today, now, event.date, true, previousDetail);
+        CountdownText text = computeCountdown(today, now, event.date, true, previousDetail);
         if (event.lunar && today > event.date)
             if (const auto years = lunarAgeYears(event.date, today))
                 text.number = QString::number(*years);
         return text;
     }
-    return ComputeCountdown(today, now, countdownTarget(event, today), false, previousDetail);
+    return computeCountdown(today, now, countdownTarget(event, today), false, previousDetail);
 }
 
 } // namespace tamsel::desk

@@ -30,9 +30,9 @@ QDate countdownTarget(const CountedEvent& event, QDate today);
 // by the lunar calendar. Nothing outside the lunar calendar's years.
 std::optional<qint64> lunarAgeYears(QDate birth, QDate today);
 
-// ComputeCountdown for the event as chosen: age mode counts from the event
+// computeCountdown for the event as chosen: age mode counts from the event
 // date (in lunar years with 农历); otherwise the countdown runs to
 // countdownTarget, so that with 每年 it rolls over the day after.
-CountdownText ComputeEventCountdown(QDate today, QTime now, const CountedEvent& event, const QString& previousDetail);
+CountdownText computeEventCountdown(QDate today, QTime now, const CountedEvent& event, const QString& previousDetail);
 
 } // namespace tamsel::desk

@@ -1,6 +1,6 @@
 #include "desk/widget/companionfollow.h"
 
-#include "desk/widget/form2.h"
+#include "desk/widget/companionwindow.h"
 
 #include "common/platform/x11desktop.h"
 
@@ -9,15 +9,15 @@
 
 namespace tamsel::desk {
 
-CompanionFollow::CompanionFollow(Form2& companion, std::function<bool()> normalMode, QObject* parent)
+CompanionFollow::CompanionFollow(CompanionWindow& companion, std::function<bool()> normalMode, QObject* parent)
     : QObject(parent)
     , m_companion(companion)
     , m_normalMode(std::move(normalMode))
 {
-    for (QTimer* t : {&Timer1, &Timer2})
+    for (QTimer* t : {&followTimer, &leadTimer})
         t->setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, &CompanionFollow::Timer1_Timer);
-    connect(&Timer2, &QTimer::timeout, this, &CompanionFollow::Timer2_Timer);
+    connect(&followTimer, &QTimer::timeout, this, &CompanionFollow::moveCompanionToLeader);
+    connect(&leadTimer, &QTimer::timeout, this, &CompanionFollow::moveFrontToCompanion);
     m_companion.installEventFilter(this);
 }
 
@@ -31,7 +31,7 @@ void CompanionFollow::setFront(QWidget* front)
         m_front->installEventFilter(this);
 }
 
-void CompanionFollow::f2whdx()
+void CompanionFollow::placeCompanion()
 {
     if (m_front && m_normalMode())
         m_companion.placeBehind(*m_front);
@@ -41,15 +41,15 @@ void CompanionFollow::frontPressed(QWidget* leader)
 {
     m_companionLeads = false;
     m_leader = leader != nullptr ? leader : m_front.data();
-    Timer2.stop();
-    Timer1.start();
+    leadTimer.stop();
+    followTimer.start();
 }
 
 void CompanionFollow::companionPressed()
 {
     m_companionLeads = true;
-    Timer1.stop();
-    Timer2.start();
+    followTimer.stop();
+    leadTimer.start();
 }
 
 void CompanionFollow::released()
@@ -67,9 +67,9 @@ bool CompanionFollow::buttonHeld() const
 
 void CompanionFollow::stopFollowing()
 {
-    const bool companionLed = Timer2.isActive();
-    Timer1.stop();
-    Timer2.stop();
+    const bool companionLed = leadTimer.isActive();
+    followTimer.stop();
+    leadTimer.stop();
     if (!m_normalMode())
         return;
     if (companionLed) {
@@ -104,7 +104,7 @@ bool CompanionFollow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void CompanionFollow::Timer1_Timer()
+void CompanionFollow::moveCompanionToLeader()
 {
     // Where the window system has the leader now: Qt hears of a window
     // manager's move only at its end.
@@ -118,7 +118,7 @@ void CompanionFollow::Timer1_Timer()
         stopFollowing();
 }
 
-void CompanionFollow::Timer2_Timer()
+void CompanionFollow::moveFrontToCompanion()
 {
     if (m_front && m_normalMode()) {
         const QPoint at = platform::windowOriginOnScreen(m_companion).value_or(m_companion.pos());

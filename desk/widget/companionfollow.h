@@ -9,7 +9,7 @@
 
 namespace tamsel::desk {
 
-class Form2;
+class CompanionWindow;
 
 // Keeps the companion window exactly behind the front window (the widget or
 // the calendar), on screen and in the window stack. The window being
@@ -22,13 +22,13 @@ class Form2;
 class CompanionFollow : public QObject {
     Q_OBJECT
 public:
-    CompanionFollow(Form2& companion, std::function<bool()> normalMode, QObject* parent = nullptr);
+    CompanionFollow(CompanionWindow& companion, std::function<bool()> normalMode, QObject* parent = nullptr);
 
     void setFront(QWidget* front);
     QWidget* front() const { return m_front; }
 
     // Puts the companion behind the front window now.
-    void f2whdx();
+    void placeCompanion();
 
     // A press on the front window (it leads) or on the companion (it leads).
     // The calendar leads in its view without being the front window of the
@@ -39,19 +39,19 @@ public:
     // has a button held (the release of an interactive move).
     void released();
 
-    QTimer Timer1; // follow: the companion keeps up with the front window
-    QTimer Timer2; // lead: the front window keeps up with the companion
+    QTimer followTimer; // the companion keeps up with the front window
+    QTimer leadTimer; // the front window keeps up with the companion
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Timer1_Timer();
-    void Timer2_Timer();
+    void moveCompanionToLeader();
+    void moveFrontToCompanion();
     bool buttonHeld() const;
     void stopFollowing();
 
-    Form2& m_companion;
+    CompanionWindow& m_companion;
     QPointer<QWidget> m_front;
     QPointer<QWidget> m_leader; // the window a press on the front side moves
     std::function<bool()> m_normalMode;

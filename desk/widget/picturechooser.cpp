@@ -26,26 +26,26 @@ PictureChooser::PictureChooser(QWidget* panel)
     : QObject(panel)
     , m_fill(this)
 {
-    Dir1Path = new QLabel(panel);
-    Dir1Path->setObjectName(QStringLiteral("Dir1Path"));
-    Dir1 = new QTreeView(panel);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setHeaderHidden(true);
+    folderPathLabel = new QLabel(panel);
+    folderPathLabel->setObjectName(QStringLiteral("folderPathLabel"));
+    folderTree = new QTreeView(panel);
+    folderTree->setObjectName(QStringLiteral("folderTree"));
+    folderTree->setHeaderHidden(true);
     // Deep folders in a narrow tree: little indentation, and names that are
     // scrolled to rather than cut.
-    Dir1->setIndentation(8);
-    Dir1->header()->setStretchLastSection(false);
-    Dir1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Dir1->setTextElideMode(Qt::ElideNone);
-    File1 = new QListWidget(panel);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setSelectionMode(QAbstractItemView::SingleSelection);
-    Image1 = new QLabel(panel);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    connect(File1, &QListWidget::itemClicked, this, &PictureChooser::preview);
-    connect(File1, &QListWidget::currentRowChanged, this, [this] {
-        if (File1->currentItem() == nullptr)
+    folderTree->setIndentation(8);
+    folderTree->header()->setStretchLastSection(false);
+    folderTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    folderTree->setTextElideMode(Qt::ElideNone);
+    fileList = new QListWidget(panel);
+    fileList->setObjectName(QStringLiteral("fileList"));
+    fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    previewLabel = new QLabel(panel);
+    previewLabel->setObjectName(QStringLiteral("previewLabel"));
+    previewLabel->setAlignment(Qt::AlignCenter);
+    connect(fileList, &QListWidget::itemClicked, this, &PictureChooser::preview);
+    connect(fileList, &QListWidget::currentRowChanged, this, [this] {
+        if (fileList->currentItem() == nullptr)
             preview();
     });
 }
@@ -66,16 +66,16 @@ void PictureChooser::open()
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
-    Dir1->setModel(m_model);
+    folderTree->setModel(m_model);
     for (int column = 1; column < m_model->columnCount(); ++column)
-        Dir1->hideColumn(column);
+        folderTree->hideColumn(column);
     // The tree reads folders in the background; open the way down to the
     // chosen folder as its parents arrive.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
         if (m_folder == loaded || m_folder.startsWith(loaded.endsWith(u'/') ? loaded : loaded + u'/'))
             showFolderInTree();
     });
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid() && !m_showingFolder)
                     openFolder(m_model->filePath(index));
@@ -101,8 +101,9 @@ void PictureChooser::openFolder(const QString& folder)
 void PictureChooser::showPath()
 {
     const QString path = QDir::toNativeSeparators(m_folder);
-    Dir1Path->setToolTip(path);
-    Dir1Path->setText(Dir1Path->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(0, Dir1Path->width() - 8)));
+    folderPathLabel->setToolTip(path);
+    folderPathLabel->setText(
+        folderPathLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, std::max(0, folderPathLabel->width() - 8)));
 }
 
 void PictureChooser::watchFolder()
@@ -123,15 +124,15 @@ void PictureChooser::showFolderInTree()
     // would set the first row, "/", as current when it first takes focus);
     // only the chooser itself does not follow.
     const bool showing = std::exchange(m_showingFolder, true);
-    Dir1->setCurrentIndex(index);
+    folderTree->setCurrentIndex(index);
     m_showingFolder = showing;
     for (QModelIndex up = index; up.isValid(); up = up.parent())
-        Dir1->expand(up);
-    Dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        folderTree->expand(up);
+    folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
     // Across, the chosen folder's name starts at the left edge (a deep
     // folder is far to the right in the narrow tree).
-    QScrollBar* across = Dir1->horizontalScrollBar();
-    across->setValue(across->value() + Dir1->visualRect(index).left() - Dir1->indentation());
+    QScrollBar* across = folderTree->horizontalScrollBar();
+    across->setValue(across->value() + folderTree->visualRect(index).left() - folderTree->indentation());
 }
 
 void PictureChooser::listFolder()
@@ -140,8 +141,8 @@ void PictureChooser::listFolder()
     const QString keep = m_fill.running() ? QString() : file();
     m_fill.stop();
     {
-        const QSignalBlocker block(File1);
-        File1->clear();
+        const QSignalBlocker block(fileList);
+        fileList->clear();
     }
     auto it = std::make_shared<QDirIterator>(m_folder, patterns(), QDir::Files | QDir::Readable);
     m_fill.start(
@@ -149,25 +150,25 @@ void PictureChooser::listFolder()
             if (!it->hasNext())
                 return false;
             it->next();
-            const QSignalBlocker block(File1);
-            File1->addItem(it->fileName());
+            const QSignalBlocker block(fileList);
+            fileList->addItem(it->fileName());
             return true;
         },
         [this, keep] {
-            const QSignalBlocker block(File1);
-            File1->sortItems();
+            const QSignalBlocker block(fileList);
+            fileList->sortItems();
             const QString wanted = keep.isEmpty() ? m_startFile : keep;
-            const auto found = File1->findItems(wanted, Qt::MatchExactly);
+            const auto found = fileList->findItems(wanted, Qt::MatchExactly);
             if (!wanted.isEmpty() && !found.isEmpty()) {
-                File1->setCurrentItem(found.front());
-                File1->scrollToItem(found.front());
+                fileList->setCurrentItem(found.front());
+                fileList->scrollToItem(found.front());
             }
         });
 }
 
 QString PictureChooser::file() const
 {
-    const QListWidgetItem* item = File1->currentItem();
+    const QListWidgetItem* item = fileList->currentItem();
     return item != nullptr && item->isSelected() ? item->text() : QString();
 }
 
@@ -176,19 +177,19 @@ void PictureChooser::preview()
     const QString name = file();
     if (name.isEmpty()) {
         m_preview = QPixmap();
-        Image1->clear();
+        previewLabel->clear();
         return;
     }
     QImageReader reader(QDir(m_folder).filePath(name));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid())
-        reader.setScaledSize(full.scaled(Image1->size(), Qt::KeepAspectRatio));
+        reader.setScaledSize(full.scaled(previewLabel->size(), Qt::KeepAspectRatio));
     const QImage picture = reader.read();
     if (picture.isNull())
         return; // a picture that does not load leaves the previous preview
     m_preview = QPixmap::fromImage(picture);
-    Image1->setPixmap(m_preview);
+    previewLabel->setPixmap(m_preview);
 }
 
 } // namespace tamsel::desk

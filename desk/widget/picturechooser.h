@@ -16,8 +16,8 @@ class QWidget;
 namespace tamsel::desk {
 
 // The background picture chooser of the settings panel: the chosen folder's
-// path (Dir1Path), a folder tree (Dir1), the pictures of the chosen folder
-// (File1) and a preview (Image1). Nothing is read from disk until the
+// path (folderPathLabel), a folder tree (folderTree), the pictures of the chosen folder
+// (fileList) and a preview (previewLabel). Nothing is read from disk until the
 // chooser is first shown; the file list fills a slice at a time and follows
 // the folder while it is shown.
 class PictureChooser : public QObject {
@@ -42,10 +42,10 @@ public:
     // The file patterns of the list, as the chooser was designed.
     static QStringList patterns();
 
-    QLabel* Dir1Path = nullptr;
-    QTreeView* Dir1 = nullptr;
-    QListWidget* File1 = nullptr;
-    QLabel* Image1 = nullptr;
+    QLabel* folderPathLabel = nullptr;
+    QTreeView* folderTree = nullptr;
+    QListWidget* fileList = nullptr;
+    QLabel* previewLabel = nullptr;
 
 signals:
     void folderChanged(const QString& folder);

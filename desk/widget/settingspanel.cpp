@@ -37,7 +37,8 @@ void showSwitch(QCheckBox* box, int value)
 
 // Options sit on the background picture: light text on a dark plate stays
 // readable over any picture.
-const char16_t kPanelStyle[] = u"QCheckBox, QLabel#Label19, QLabel#Dir1Path { color: white; background-color: rgba(12, 20, 36, 170);"
+const char16_t kPanelStyle[] = u"QCheckBox, QLabel#opacityCaption, QLabel#folderPathLabel { color: white; "
+                               u"background-color: rgba(12, 20, 36, 170);"
                                u" border-radius: 3px; padding: 1px 4px; }";
 
 } // namespace
@@ -50,52 +51,52 @@ SettingsPanel::SettingsPanel(DeskSettings& settings, std::function<bool()> setti
     , m_settings(settings)
     , m_settingsMode(std::move(settingsMode))
 {
-    setObjectName(QStringLiteral("Picture1"));
+    setObjectName(QStringLiteral("settingsPanel"));
     setFont(panelFont(9, false));
     setStyleSheet(QString::fromUtf16(kPanelStyle));
 
     m_chooser = new PictureChooser(this);
-    DTPicker1 = new QDateEdit(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy/M/d"));
-    DTPicker1->setCalendarPopup(true);
-    Text2_0 = new QLineEdit(this);
-    Text2_0->setObjectName(QStringLiteral("Text2(0)"));
-    Checkjy2 = option(u"静音", "Checkjy2", this);
-    Check1_0 = option(u"年龄", "Check1(0)", this);
-    CheckYearly = option(u"每年", "CheckYearly", this);
-    CheckLunar = option(u"农历", "CheckLunar", this);
-    Checkkj2 = option(u"开机启动", "Checkkj2", this);
-    Checkbk1 = option(u"自定边框", "Checkbk1", this);
-    Checkhs2 = option(u"背景还原", "Checkhs2", this);
-    Check1_1 = option(u"万年历", "Check1(1)", this);
-    Checkddg1 = option(u"定点关机", "Checkddg1", this);
-    Text2_1 = new QLineEdit(this);
-    Text2_1->setObjectName(QStringLiteral("Text2(1)"));
-    Text2_1->setInputMask(QStringLiteral("99:99:99"));
-    Label19 = new QLabel(QStringLiteral("透明度"), this);
-    Label19->setObjectName(QStringLiteral("Label19"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
+    eventDatePicker = new QDateEdit(this);
+    eventDatePicker->setObjectName(QStringLiteral("eventDatePicker"));
+    eventDatePicker->setDisplayFormat(QStringLiteral("yyyy/M/d"));
+    eventDatePicker->setCalendarPopup(true);
+    eventNameBox = new QLineEdit(this);
+    eventNameBox->setObjectName(QStringLiteral("eventNameBox"));
+    muteCheck = option(u"静音", "muteCheck", this);
+    ageModeCheck = option(u"年龄", "ageModeCheck", this);
+    yearlyCheck = option(u"每年", "yearlyCheck", this);
+    lunarCheck = option(u"农历", "lunarCheck", this);
+    startWithSystemCheck = option(u"开机启动", "startWithSystemCheck", this);
+    customBorderCheck = option(u"自定边框", "customBorderCheck", this);
+    restoreBackgroundCheck = option(u"背景还原", "restoreBackgroundCheck", this);
+    calendarModeCheck = option(u"万年历", "calendarModeCheck", this);
+    timedShutdownCheck = option(u"定点关机", "timedShutdownCheck", this);
+    shutdownTimeBox = new QLineEdit(this);
+    shutdownTimeBox->setObjectName(QStringLiteral("shutdownTimeBox"));
+    shutdownTimeBox->setInputMask(QStringLiteral("99:99:99"));
+    opacityCaption = new QLabel(QStringLiteral("透明度"), this);
+    opacityCaption->setObjectName(QStringLiteral("opacityCaption"));
+    opacityCombo = new QComboBox(this);
+    opacityCombo->setObjectName(QStringLiteral("opacityCombo"));
+    opacityCombo->setEditable(true);
     for (int p = 100; p >= 10; p -= 10)
-        Combo1->addItem(QString::number(p));
-    Check21 = option(u"阴影", "Check21", this);
-    Check3 = option(u"粗体", "Check3", this);
-    Combo2 = new FontCombo(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    FlatScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-    FlatScrollBar1->setObjectName(QStringLiteral("FlatScrollBar1"));
-    FlatScrollBar1->setRange(kFirstTextColour, kLastTextColour);
-    FlatScrollBar1->setPageStep(4);
-    Label20 = new QLabel(this);
-    Label20->setObjectName(QStringLiteral("Label20"));
-    Label20->setAlignment(Qt::AlignCenter);
-    Label20->setAutoFillBackground(true);
-    Notice = new QLabel(this);
-    Notice->setObjectName(QStringLiteral("Notice"));
-    Notice->setStyleSheet(QStringLiteral("color: white; background-color: rgb(192, 0, 0); padding: 1px 4px;"));
-    Notice->hide();
+        opacityCombo->addItem(QString::number(p));
+    shadowCheck = option(u"阴影", "shadowCheck", this);
+    boldCheck = option(u"粗体", "boldCheck", this);
+    fontCombo = new FontCombo(this);
+    fontCombo->setObjectName(QStringLiteral("fontCombo"));
+    textColourScroll = new QScrollBar(Qt::Horizontal, this);
+    textColourScroll->setObjectName(QStringLiteral("textColourScroll"));
+    textColourScroll->setRange(kFirstTextColour, kLastTextColour);
+    textColourScroll->setPageStep(4);
+    colourSwatch = new QLabel(this);
+    colourSwatch->setObjectName(QStringLiteral("colourSwatch"));
+    colourSwatch->setAlignment(Qt::AlignCenter);
+    colourSwatch->setAutoFillBackground(true);
+    notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("notice"));
+    notice->setStyleSheet(QStringLiteral("color: white; background-color: rgb(192, 0, 0); padding: 1px 4px;"));
+    notice->hide();
 
     placeControls();
     connectControls();
@@ -106,30 +107,30 @@ void SettingsPanel::placeControls()
     // In pixels of the 484 x 324 panel. Left: the picture chooser above its
     // "确定" (144, 128) and the start-up options beside theirs (154, 293);
     // right: the look of the text, and the event above its "确定" (421, 293).
-    m_chooser->Dir1Path->setGeometry(4, 4, 234, 18);
-    m_chooser->Dir1->setGeometry(4, 24, 136, 98);
-    m_chooser->File1->setGeometry(144, 24, 94, 98);
-    m_chooser->Image1->setGeometry(4, 126, 136, 90);
-    Checkhs2->setGeometry(144, 152, 94, 20);
-    Check1_1->setGeometry(4, 222, 90, 20);
-    Checkddg1->setGeometry(4, 246, 90, 20);
-    Text2_1->setGeometry(98, 246, 70, 20);
-    Checkbk1->setGeometry(60, 270, 90, 20);
-    Checkkj2->setGeometry(60, 294, 90, 20);
+    m_chooser->folderPathLabel->setGeometry(4, 4, 234, 18);
+    m_chooser->folderTree->setGeometry(4, 24, 136, 98);
+    m_chooser->fileList->setGeometry(144, 24, 94, 98);
+    m_chooser->previewLabel->setGeometry(4, 126, 136, 90);
+    restoreBackgroundCheck->setGeometry(144, 152, 94, 20);
+    calendarModeCheck->setGeometry(4, 222, 90, 20);
+    timedShutdownCheck->setGeometry(4, 246, 90, 20);
+    shutdownTimeBox->setGeometry(98, 246, 70, 20);
+    customBorderCheck->setGeometry(60, 270, 90, 20);
+    startWithSystemCheck->setGeometry(60, 294, 90, 20);
 
-    Label20->setGeometry(244, 4, 236, 22);
-    FlatScrollBar1->setGeometry(244, 28, 236, 16);
-    Label19->setGeometry(244, 50, 50, 22);
-    Combo1->setGeometry(296, 50, 62, 22);
-    Check21->setGeometry(362, 50, 56, 22);
-    Check3->setGeometry(422, 50, 58, 22);
-    Combo2->setGeometry(244, 78, 236, 24);
-    DTPicker1->setGeometry(244, 238, 136, 22);
-    CheckYearly->setGeometry(384, 238, 48, 22);
-    CheckLunar->setGeometry(432, 238, 48, 22);
-    Text2_0->setGeometry(244, 264, 236, 22);
-    Checkjy2->setGeometry(244, 292, 56, 20);
-    Check1_0->setGeometry(304, 292, 56, 20);
+    colourSwatch->setGeometry(244, 4, 236, 22);
+    textColourScroll->setGeometry(244, 28, 236, 16);
+    opacityCaption->setGeometry(244, 50, 50, 22);
+    opacityCombo->setGeometry(296, 50, 62, 22);
+    shadowCheck->setGeometry(362, 50, 56, 22);
+    boldCheck->setGeometry(422, 50, 58, 22);
+    fontCombo->setGeometry(244, 78, 236, 24);
+    eventDatePicker->setGeometry(244, 238, 136, 22);
+    yearlyCheck->setGeometry(384, 238, 48, 22);
+    lunarCheck->setGeometry(432, 238, 48, 22);
+    eventNameBox->setGeometry(244, 264, 236, 22);
+    muteCheck->setGeometry(244, 292, 56, 20);
+    ageModeCheck->setGeometry(304, 292, 56, 20);
 }
 
 void SettingsPanel::connectControls()
@@ -137,72 +138,72 @@ void SettingsPanel::connectControls()
     auto bindSwitch = [this](QCheckBox* box, int DeskSettings::*field) {
         connect(box, &QCheckBox::toggled, this, [this, field](bool on) { m_settings.*field = on ? 1 : 0; });
     };
-    bindSwitch(Checkjy2, &DeskSettings::mute);
-    bindSwitch(Check1_0, &DeskSettings::ageMode);
-    bindSwitch(CheckYearly, &DeskSettings::eventYearly);
-    bindSwitch(CheckLunar, &DeskSettings::eventLunar);
-    bindSwitch(Checkkj2, &DeskSettings::startWithSystem);
-    bindSwitch(Checkbk1, &DeskSettings::customBorder);
-    bindSwitch(Checkhs2, &DeskSettings::restoreBackground);
-    bindSwitch(Check1_1, &DeskSettings::calendarMode);
-    bindSwitch(Checkddg1, &DeskSettings::timedShutdown);
-    bindSwitch(Check21, &DeskSettings::shadow);
-    bindSwitch(Check3, &DeskSettings::bold);
-    connect(Check21, &QCheckBox::clicked, this, &SettingsPanel::shadowClicked);
-    connect(Check3, &QCheckBox::clicked, this, &SettingsPanel::boldClicked);
-    connect(DTPicker1, &QDateEdit::dateChanged, this, [this](QDate d) { m_settings.eventDate = d; });
-    connect(Text2_0, &QLineEdit::textChanged, this, &SettingsPanel::Text2_0_Edited);
-    connect(Text2_1, &QLineEdit::textChanged, this, &SettingsPanel::Text2_1_Edited);
-    connect(Combo1, &QComboBox::currentTextChanged, this, &SettingsPanel::Combo1_Edited);
+    bindSwitch(muteCheck, &DeskSettings::mute);
+    bindSwitch(ageModeCheck, &DeskSettings::ageMode);
+    bindSwitch(yearlyCheck, &DeskSettings::eventYearly);
+    bindSwitch(lunarCheck, &DeskSettings::eventLunar);
+    bindSwitch(startWithSystemCheck, &DeskSettings::startWithSystem);
+    bindSwitch(customBorderCheck, &DeskSettings::customBorder);
+    bindSwitch(restoreBackgroundCheck, &DeskSettings::restoreBackground);
+    bindSwitch(calendarModeCheck, &DeskSettings::calendarMode);
+    bindSwitch(timedShutdownCheck, &DeskSettings::timedShutdown);
+    bindSwitch(shadowCheck, &DeskSettings::shadow);
+    bindSwitch(boldCheck, &DeskSettings::bold);
+    connect(shadowCheck, &QCheckBox::clicked, this, &SettingsPanel::shadowClicked);
+    connect(boldCheck, &QCheckBox::clicked, this, &SettingsPanel::boldClicked);
+    connect(eventDatePicker, &QDateEdit::dateChanged, this, [this](QDate d) { m_settings.eventDate = d; });
+    connect(eventNameBox, &QLineEdit::textChanged, this, &SettingsPanel::onEventNameEdited);
+    connect(shutdownTimeBox, &QLineEdit::textChanged, this, &SettingsPanel::onShutdownTimeEdited);
+    connect(opacityCombo, &QComboBox::currentTextChanged, this, &SettingsPanel::onOpacityEdited);
     // Left with a refused text, a field shows its setting again.
-    connect(Text2_1, &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
-    connect(Combo1->lineEdit(), &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
-    connect(Combo2, &QComboBox::activated, this, [this] {
-        m_settings.fontName = Combo2->currentText();
+    connect(shutdownTimeBox, &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
+    connect(opacityCombo->lineEdit(), &QLineEdit::editingFinished, this, &SettingsPanel::showStoredTexts);
+    connect(fontCombo, &QComboBox::activated, this, [this] {
+        m_settings.fontName = fontCombo->currentText();
         emit fontChosen();
     });
-    connect(FlatScrollBar1, &QScrollBar::valueChanged, this, &SettingsPanel::FlatScrollBar1_Change);
+    connect(textColourScroll, &QScrollBar::valueChanged, this, &SettingsPanel::onTextColourScrolled);
 }
 
 void SettingsPanel::showSettings(const QString& defaultPictureFolder)
 {
     const DeskSettings& s = m_settings;
     {
-        const QSignalBlocker block(DTPicker1);
+        const QSignalBlocker block(eventDatePicker);
         if (s.eventDate.isValid())
-            DTPicker1->setDate(s.eventDate);
+            eventDatePicker->setDate(s.eventDate);
     }
     {
-        const QSignalBlocker block(Text2_0);
-        Text2_0->setText(s.eventName);
+        const QSignalBlocker block(eventNameBox);
+        eventNameBox->setText(s.eventName);
     }
-    showSwitch(Checkjy2, s.mute);
-    showSwitch(Check1_0, s.ageMode);
-    showSwitch(CheckYearly, s.eventYearly);
-    showSwitch(CheckLunar, s.eventLunar);
-    showSwitch(Checkkj2, s.startWithSystem);
-    showSwitch(Checkbk1, s.customBorder);
-    showSwitch(Checkhs2, s.restoreBackground);
-    showSwitch(Check1_1, s.calendarMode);
-    showSwitch(Checkddg1, s.timedShutdown);
-    showSwitch(Check21, s.shadow);
-    showSwitch(Check3, s.bold);
+    showSwitch(muteCheck, s.mute);
+    showSwitch(ageModeCheck, s.ageMode);
+    showSwitch(yearlyCheck, s.eventYearly);
+    showSwitch(lunarCheck, s.eventLunar);
+    showSwitch(startWithSystemCheck, s.startWithSystem);
+    showSwitch(customBorderCheck, s.customBorder);
+    showSwitch(restoreBackgroundCheck, s.restoreBackground);
+    showSwitch(calendarModeCheck, s.calendarMode);
+    showSwitch(timedShutdownCheck, s.timedShutdown);
+    showSwitch(shadowCheck, s.shadow);
+    showSwitch(boldCheck, s.bold);
     {
-        const QSignalBlocker block(Text2_1);
-        Text2_1->setText(s.shutdownTime);
+        const QSignalBlocker block(shutdownTimeBox);
+        shutdownTimeBox->setText(s.shutdownTime);
     }
     {
-        const QSignalBlocker block(Combo1);
-        Combo1->setEditText(s.opacity);
+        const QSignalBlocker block(opacityCombo);
+        opacityCombo->setEditText(s.opacity);
     }
-    Combo2->setChosen(s.fontName);
+    fontCombo->setChosen(s.fontName);
 
     // As the widget reads it: text that is no colour shows the design colour.
     const qint64 stored = storedColourFromText(s.textColour).value_or(kDefaultTextColour);
     const auto value = scrollForTextColour(stored);
     {
-        const QSignalBlocker block(FlatScrollBar1);
-        FlatScrollBar1->setValue(value.value_or(kFirstTextColour));
+        const QSignalBlocker block(textColourScroll);
+        textColourScroll->setValue(value.value_or(kFirstTextColour));
     }
     showSwatch(fromStoredColour(stored),
                value ? textColourCaption(*value) : QStringLiteral("界面字体颜色"));
@@ -211,78 +212,79 @@ void SettingsPanel::showSettings(const QString& defaultPictureFolder)
     m_chooser->setStart(chosen ? s.pictureDir : defaultPictureFolder, chosen ? s.pictureFile : QString());
 }
 
-void SettingsPanel::Combo1_Edited(const QString& text)
+void SettingsPanel::onOpacityEdited(const QString& text)
 {
     const std::optional<QString> refusal = opacityRefusal(text);
     // An emptied field is being typed into; it is refused when left.
-    refuseAt(Combo1, text.isEmpty() ? std::nullopt : refusal);
+    refuseAt(opacityCombo, text.isEmpty() ? std::nullopt : refusal);
     if (refusal)
         return;
     m_settings.opacity = text;
     emit opacityChanged();
 }
 
-void SettingsPanel::Text2_1_Edited(const QString& text)
+void SettingsPanel::onShutdownTimeEdited(const QString& text)
 {
     const std::optional<QString> refusal = shutdownTimeRefusal(text);
     // A time still being typed is not refused yet.
-    refuseAt(Text2_1, Text2_1->hasAcceptableInput() ? refusal : std::nullopt);
+    refuseAt(shutdownTimeBox, shutdownTimeBox->hasAcceptableInput() ? refusal : std::nullopt);
     if (!refusal)
         m_settings.shutdownTime = text;
 }
 
-void SettingsPanel::Text2_0_Edited(const QString& text)
+void SettingsPanel::onEventNameEdited(const QString& text)
 {
     const StorableText storable = storableText(text);
     if (storable.refusal) {
         // What the files cannot hold never stays in the field.
-        const QSignalBlocker block(Text2_0);
-        const int cursor = Text2_0->cursorPosition() - int(text.size() - storable.kept.size());
-        Text2_0->setText(storable.kept);
-        Text2_0->setCursorPosition(std::max(0, cursor));
+        const QSignalBlocker block(eventNameBox);
+        const int cursor = eventNameBox->cursorPosition() - int(text.size() - storable.kept.size());
+        eventNameBox->setText(storable.kept);
+        eventNameBox->setCursorPosition(std::max(0, cursor));
     }
-    refuseAt(Text2_0, storable.refusal);
+    refuseAt(eventNameBox, storable.refusal);
     m_settings.eventName = storable.kept;
 }
 
 void SettingsPanel::refuseAt(QWidget* field, const std::optional<QString>& refusal)
 {
     if (!refusal) {
-        if (Notice->property("field").value<QObject*>() == field)
-            Notice->hide();
+        if (notice->property("field").value<QObject*>() == field)
+            notice->hide();
         return;
     }
-    Notice->setProperty("field", QVariant::fromValue<QObject*>(field));
-    Notice->setText(*refusal);
-    Notice->adjustSize();
+    notice->setProperty("field", QVariant::fromValue<QObject*>(field));
+    notice->setText(*refusal);
+    notice->adjustSize();
     // Under the field, inside the panel.
     const QRect at = field->geometry();
-    const int x = std::clamp(at.left(), 0, std::max(0, width() - Notice->width()));
-    const int y = at.bottom() + 1 + Notice->height() <= height() ? at.bottom() + 1 : at.top() - Notice->height() - 1;
-    Notice->move(x, y);
-    Notice->show();
-    Notice->raise();
+    const int x = std::clamp(at.left(), 0, std::max(0, width() - notice->width()));
+    const int y = at.bottom() + 1 + notice->height() <= height() ? at.bottom() + 1 : at.top() - notice->height() - 1;
+    notice->move(x, y);
+    notice->show();
+    notice->raise();
 }
 
 void SettingsPanel::showStoredTexts()
 {
     // The refusal stays said while the field gets its setting back.
-    if (const std::optional<QString> refusal = opacityRefusal(Combo1->currentText())) {
-        refuseAt(Combo1, refusal);
-        const QSignalBlocker block(Combo1);
-        Combo1->setEditText(m_settings.opacity);
+    if (const std::optional<QString> refusal = opacityRefusal(opacityCombo->currentText())) {
+        refuseAt(opacityCombo, refusal);
+        const QSignalBlocker block(opacityCombo);
+        opacityCombo->setEditText(m_settings.opacity);
     }
-    if (const std::optional<QString> refusal = shutdownTimeRefusal(Text2_1->text())) {
-        refuseAt(Text2_1, refusal);
-        const QSignalBlocker block(Text2_1);
-        Text2_1->setText(m_settings.shutdownTime);
+    if (const std::optional<QString> refusal = shutdownTimeRefusal(shutdownTimeBox->text())) {
+        refuseAt(shutdownTimeBox, refusal);
+        const QSignalBlocker block(shutdownTimeBox);
+        shutdownTimeBox->setText(m_settings.shutdownTime);
     }
 }
 
-void SettingsPanel::FlatScrollBar1_Change(int value)
+void SettingsPanel::onTextColourScrolled(int value)
 {
     // A value off the table keeps the swatch's colour.
-    const qint64 colour = textColourForScroll(value).value_or(toStoredColour(Label20->palette().color(QPalette::Window)));
+    const qint64 colour
+        = textColourForScroll(value).value_or(toStoredColour(colourSwatch->palette().color(QPalette::Window)));
     showSwatch(fromStoredColour(colour), textColourCaption(value));
     m_settings.textColour = QString::number(colour);
     emit textColourChanged();
@@ -290,12 +292,12 @@ void SettingsPanel::FlatScrollBar1_Change(int value)
 
 void SettingsPanel::showSwatch(const QColor& colour, const QString& caption)
 {
-    QPalette p = Label20->palette();
+    QPalette p = colourSwatch->palette();
     p.setColor(QPalette::Window, colour);
     // The caption stays readable on dark and light swatches alike.
     p.setColor(QPalette::WindowText, colour.lightness() < 128 ? Qt::white : Qt::black);
-    Label20->setPalette(p);
-    Label20->setText(caption);
+    colourSwatch->setPalette(p);
+    colourSwatch->setText(caption);
 }
 
 void SettingsPanel::finishFills()
@@ -335,7 +337,7 @@ void SettingsPanel::hideEvent(QHideEvent* event)
 {
     // The panel shows what is saved when it comes back.
     showStoredTexts();
-    Notice->hide();
+    notice->hide();
     SkinnedPanel::hideEvent(event);
 }
 

@@ -40,26 +40,26 @@ public:
     static bool inStartupZone(QPoint twips);
     static bool inEventZone(QPoint twips);
 
-    QDateEdit* DTPicker1 = nullptr; // eventDate
-    QLineEdit* Text2_0 = nullptr;   // eventName
-    QCheckBox* Checkjy2 = nullptr;  // mute
-    QCheckBox* Check1_0 = nullptr;  // ageMode
-    QCheckBox* CheckYearly = nullptr; // eventYearly: 每年, beside the event date
-    QCheckBox* CheckLunar = nullptr;  // eventLunar: 农历
-    QCheckBox* Checkkj2 = nullptr;  // startWithSystem
-    QCheckBox* Checkbk1 = nullptr;  // customBorder
-    QCheckBox* Checkhs2 = nullptr;  // restoreBackground
-    QCheckBox* Check1_1 = nullptr;  // calendarMode
-    QCheckBox* Checkddg1 = nullptr; // timedShutdown
-    QLineEdit* Text2_1 = nullptr;   // shutdownTime
-    QLabel* Label19 = nullptr;      // "透明度"
-    QComboBox* Combo1 = nullptr;    // opacity
-    QCheckBox* Check21 = nullptr;   // shadow
-    QCheckBox* Check3 = nullptr;    // bold
-    FontCombo* Combo2 = nullptr;    // fontName
-    QScrollBar* FlatScrollBar1 = nullptr; // text colour 1-48
-    QLabel* Label20 = nullptr;      // colour swatch and its caption
-    QLabel* Notice = nullptr;       // why a typed field's text was refused, under that field
+    QDateEdit* eventDatePicker = nullptr; // eventDate
+    QLineEdit* eventNameBox = nullptr;   // eventName
+    QCheckBox* muteCheck = nullptr;  // mute
+    QCheckBox* ageModeCheck = nullptr;  // ageMode
+    QCheckBox* yearlyCheck = nullptr; // eventYearly: 每年, beside the event date
+    QCheckBox* lunarCheck = nullptr;  // eventLunar: 农历
+    QCheckBox* startWithSystemCheck = nullptr;  // startWithSystem
+    QCheckBox* customBorderCheck = nullptr;  // customBorder
+    QCheckBox* restoreBackgroundCheck = nullptr;  // restoreBackground
+    QCheckBox* calendarModeCheck = nullptr;  // calendarMode
+    QCheckBox* timedShutdownCheck = nullptr; // timedShutdown
+    QLineEdit* shutdownTimeBox = nullptr;   // shutdownTime
+    QLabel* opacityCaption = nullptr;      // "透明度"
+    QComboBox* opacityCombo = nullptr;    // opacity
+    QCheckBox* shadowCheck = nullptr;   // shadow
+    QCheckBox* boldCheck = nullptr;    // bold
+    FontCombo* fontCombo = nullptr;    // fontName
+    QScrollBar* textColourScroll = nullptr; // text colour 1-48
+    QLabel* colourSwatch = nullptr;      // colour swatch and its caption
+    QLabel* notice = nullptr;       // why a typed field's text was refused, under that field
 
 signals:
     void shadowClicked();
@@ -79,13 +79,13 @@ protected:
 private:
     void placeControls();
     void connectControls();
-    void FlatScrollBar1_Change(int value);
+    void onTextColourScrolled(int value);
     // A typed field whose text cannot work keeps the setting it had, says
     // why under the field, and shows that setting again when left.
     void refuseAt(QWidget* field, const std::optional<QString>& refusal);
-    void Combo1_Edited(const QString& text);
-    void Text2_1_Edited(const QString& text);
-    void Text2_0_Edited(const QString& text);
+    void onOpacityEdited(const QString& text);
+    void onShutdownTimeEdited(const QString& text);
+    void onEventNameEdited(const QString& text);
     void showStoredTexts();
     void showSwatch(const QColor& colour, const QString& caption);
 

@@ -18,9 +18,9 @@ void SkinnedPanel::setBackground(const QPixmap& picture)
     update();
 }
 
-void SkinnedPanel::setButtonSkin(const QImage& image3)
+void SkinnedPanel::setButtonSkin(const QImage& skin)
 {
-    m_buttonSkin = image3;
+    m_buttonSkin = skin;
     update();
 }
 

@@ -17,7 +17,7 @@ class SkinnedPanel : public QWidget {
 public:
     SkinnedPanel(std::vector<PanelButton> buttons, QFont captionFont, QWidget* parent = nullptr);
     void setBackground(const QPixmap& picture);
-    void setButtonSkin(const QImage& image3);
+    void setButtonSkin(const QImage& skin);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,35 +22,34 @@ struct LabelSpec {
 
 // Design layout in twips; sizes in points at 96 dpi.
 constexpr std::array<LabelSpec, WidgetFace::Count> kLayout{{
-    {821, 390, 1695, 975, 36, Qt::AlignLeft, kShadowGrey, false, u"距离"},             // Label11
-    {720, 360, 1575, 975, 36, Qt::AlignHCenter, kDefaultTextColour, true, u"距离"},    // Label4(0)
-    {2383, 335, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label13(0)
-    {2520, 315, 4635, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label7
-    {2423, 876, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label14(0)
-    {2880, 840, 4035, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label2(0)
-    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kLightGrey, true, u""},            // Label8
-    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label9
-    {1440, 1320, 4815, 2895, 150, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label1(0)
-    {6180, 3120, 960, 900, 42, Qt::AlignLeft, kShadowGrey, false, u"天"},              // Label10
-    {6000, 3060, 1095, 1095, 42, Qt::AlignHCenter, kDefaultTextColour, true, u"天"},   // Label3(0)
-    {360, 3330, 1290, 975, 30.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // Label12(0)
-    {120, 3330, 1695, 855, 30.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Label5
-    {1542, 4300, 4335, 735, 24, Qt::AlignHCenter, kShadowGrey, true, u""},             // Label15
-    {1620, 4290, 4095, 735, 24, Qt::AlignHCenter, kDefaultTextColour, true, u"00小时00分00秒"}, // Label6(0)
-    {360, 4080, 6615, 615, 14.25, Qt::AlignLeft, 192, true, u""},                      // Label52
-    {360, 4800, 6495, 360, 12, Qt::AlignLeft, 255, false, u""},                        // Label16
+    {821, 390, 1695, 975, 36, Qt::AlignLeft, kShadowGrey, false, u"距离"},             // LeadWordShadow
+    {720, 360, 1575, 975, 36, Qt::AlignHCenter, kDefaultTextColour, true, u"距离"},    // LeadWord
+    {2383, 335, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // EventTitleShadow
+    {2520, 315, 4635, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // EventTitle
+    {2423, 876, 4995, 615, 21.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // EventDateShadow
+    {2880, 840, 4035, 615, 21.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // EventDate
+    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kLightGrey, true, u""},            // NumberLightShadow
+    {1680, 1320, 4815, 2895, 150, Qt::AlignHCenter, kShadowGrey, true, u""},           // NumberShadow
+    {1440, 1320, 4815, 2895, 150, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Number
+    {6180, 3120, 960, 900, 42, Qt::AlignLeft, kShadowGrey, false, u"天"},              // UnitShadow
+    {6000, 3060, 1095, 1095, 42, Qt::AlignHCenter, kDefaultTextColour, true, u"天"},   // Unit
+    {360, 3330, 1290, 975, 30.75, Qt::AlignHCenter, kShadowGrey, true, u""},           // PrefixShadow
+    {120, 3330, 1695, 855, 30.75, Qt::AlignHCenter, kDefaultTextColour, true, u""},    // Prefix
+    {1542, 4300, 4335, 735, 24, Qt::AlignHCenter, kShadowGrey, true, u""},             // DetailShadow
+    {1620, 4290, 4095, 735, 24, Qt::AlignHCenter, kDefaultTextColour, true, u"00小时00分00秒"}, // Detail
+    {360, 4080, 6615, 615, 14.25, Qt::AlignLeft, 192, true, u""},                      // Reminder
+    {360, 4800, 6495, 360, 12, Qt::AlignLeft, 255, false, u""},                        // NoticeLine
 }};
 
-constexpr WidgetFace::Id kForeground[] = {WidgetFace::Label4_0, WidgetFace::Label7, WidgetFace::Label2_0,
-                                          WidgetFace::Label1_0, WidgetFace::Label3_0, WidgetFace::Label5,
-                                          WidgetFace::Label6_0};
+constexpr WidgetFace::Id kForeground[] = {WidgetFace::LeadWord, WidgetFace::EventTitle, WidgetFace::EventDate,
+                                          WidgetFace::Number, WidgetFace::Unit, WidgetFace::Prefix,
+                                          WidgetFace::Detail};
 
-// The labels that follow Label1(0)'s font, in the order they are updated.
-constexpr WidgetFace::Id kSynced[] = {WidgetFace::Label2_0, WidgetFace::Label3_0, WidgetFace::Label4_0,
-                                      WidgetFace::Label5, WidgetFace::Label6_0, WidgetFace::Label7,
-                                      WidgetFace::Label8, WidgetFace::Label9, WidgetFace::Label10,
-                                      WidgetFace::Label11, WidgetFace::Label12_0, WidgetFace::Label13_0,
-                                      WidgetFace::Label14_0, WidgetFace::Label15};
+// The labels that follow the number's font, in the order they are updated.
+constexpr WidgetFace::Id kSynced[] = { WidgetFace::EventDate, WidgetFace::Unit, WidgetFace::LeadWord,
+    WidgetFace::Prefix, WidgetFace::Detail, WidgetFace::EventTitle, WidgetFace::NumberLightShadow,
+    WidgetFace::NumberShadow, WidgetFace::UnitShadow, WidgetFace::LeadWordShadow, WidgetFace::PrefixShadow,
+    WidgetFace::EventTitleShadow, WidgetFace::EventDateShadow, WidgetFace::DetailShadow };
 
 // A widget text drawn as the classic Chinese faces place it: the em box
 // starts at the top of the label whatever the installed face's line
@@ -110,10 +109,10 @@ WidgetFace::WidgetFace(QWidget* parent)
 {
     for (int i = 0; i < Count; ++i) {
         const LabelSpec& design = kLayout[size_t(i)];
-        const bool wraps = i == Label52 || i == Label16;
+        const bool wraps = i == Reminder || i == NoticeLine;
         // The number and its shadows shrink as far as they must; a count
         // of days is never shortened.
-        const bool number = i == Label1_0 || i == Label8 || i == Label9;
+        const bool number = i == Number || i == NumberLightShadow || i == NumberShadow;
         QLabel* label = wraps ? new QLabel(QString::fromUtf16(design.text), parent)
                               : new WidgetText(QString::fromUtf16(design.text), parent, !number);
         label->setGeometry(twipsRect(design.left, design.top, design.width, design.height));
@@ -122,7 +121,7 @@ WidgetFace::WidgetFace(QWidget* parent)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAutoFillBackground(false);
         label->setWordWrap(false);
-        QFont font(i == Label52 ? QStringLiteral("宋体") : QStringLiteral("黑体"));
+        QFont font(i == Reminder ? QStringLiteral("宋体") : QStringLiteral("黑体"));
         font.setPixelSize(pixelsForPoints(design.points));
         font.setBold(true);
         label->setFont(font);
@@ -131,7 +130,7 @@ WidgetFace::WidgetFace(QWidget* parent)
         m_labels[size_t(i)] = label;
     }
     // Some labels are long and wrap words in the reminder and notice lines.
-    m_labels[Label52]->setWordWrap(true);
+    m_labels[Reminder]->setWordWrap(true);
 }
 
 FittedText WidgetFace::fitText(const QFont& font, const QString& text, int width, bool mayElide)
@@ -171,27 +170,28 @@ void WidgetFace::setTextColour(const QColor& colour)
         setColour(m_labels[id], colour);
 }
 
-void WidgetFace::pingmian()
+void WidgetFace::hideShadows()
 {
-    for (Id id : {Label8, Label9, Label10, Label11, Label12_0, Label13_0, Label14_0, Label15})
+    for (Id id : { NumberLightShadow, NumberShadow, UnitShadow, LeadWordShadow, PrefixShadow, EventTitleShadow,
+             EventDateShadow, DetailShadow })
         setVisible(id, false);
 }
 
-void WidgetFace::liti(bool shadowOption, bool ageOption)
+void WidgetFace::showShadows(bool shadowOption, bool ageOption)
 {
-    setVisible(Label8, true);
-    setVisible(Label9, true);
-    setVisible(Label10, true);
-    setVisible(Label11, shadowOption && !ageOption);
-    setVisible(Label12_0, true);
-    setVisible(Label13_0, true);
-    setVisible(Label14_0, true);
-    setVisible(Label15, m_labels[Label6_0]->isVisibleTo(m_labels[Label6_0]->parentWidget()));
+    setVisible(NumberLightShadow, true);
+    setVisible(NumberShadow, true);
+    setVisible(UnitShadow, true);
+    setVisible(LeadWordShadow, shadowOption && !ageOption);
+    setVisible(PrefixShadow, true);
+    setVisible(EventTitleShadow, true);
+    setVisible(EventDateShadow, true);
+    setVisible(DetailShadow, m_labels[Detail]->isVisibleTo(m_labels[Detail]->parentWidget()));
 }
 
-void WidgetFace::syncfonts()
+void WidgetFace::syncFonts()
 {
-    const QFont master = m_labels[Label1_0]->font();
+    const QFont master = m_labels[Number]->font();
     for (Id id : kSynced) {
         QFont f = m_labels[id]->font();
         f.setFamily(master.family());
@@ -200,30 +200,30 @@ void WidgetFace::syncfonts()
     }
 }
 
-void WidgetFace::applybold(bool bold)
+void WidgetFace::setBold(bool bold)
 {
-    QFont f = m_labels[Label1_0]->font();
+    QFont f = m_labels[Number]->font();
     f.setBold(bold);
-    m_labels[Label1_0]->setFont(f);
-    syncfonts();
+    m_labels[Number]->setFont(f);
+    syncFonts();
 }
 
 void WidgetFace::setFontFace(const QString& face)
 {
-    QFont f = m_labels[Label1_0]->font();
+    QFont f = m_labels[Number]->font();
     f.setFamily(face);
-    m_labels[Label1_0]->setFont(f);
-    syncfonts();
+    m_labels[Number]->setFont(f);
+    syncFonts();
 }
 
 void WidgetFace::setAgeLayout(bool age)
 {
     const Qt::Alignment numberAlign = (age ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop;
-    for (Id id : {Label1_0, Label8, Label9})
+    for (Id id : {Number, NumberLightShadow, NumberShadow})
         m_labels[id]->setAlignment(numberAlign);
     const QString unit = age ? QStringLiteral("岁") : QStringLiteral("天");
-    setText(Label3_0, unit);
-    setText(Label10, unit);
+    setText(Unit, unit);
+    setText(UnitShadow, unit);
 }
 
 } // namespace tamsel::desk

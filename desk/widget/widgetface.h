@@ -22,23 +22,23 @@ struct FittedText {
 class WidgetFace {
 public:
     enum Id {
-        Label11,    // shadow of the lead word
-        Label4_0,   // lead word "距离"
-        Label13_0,  // shadow of the event title
-        Label7,     // event title
-        Label14_0,  // shadow of the event date
-        Label2_0,   // event date
-        Label8,     // second shadow of the number
-        Label9,     // shadow of the number
-        Label1_0,   // the large number; carries the master font
-        Label10,    // shadow of the unit
-        Label3_0,   // unit "天" / "岁"
-        Label12_0,  // shadow of the direction word
-        Label5,     // direction word
-        Label15,    // shadow of the detail line
-        Label6_0,   // detail line
-        Label52,    // schedule reminder
-        Label16,    // red notice line
+        LeadWordShadow,
+        LeadWord, // "距离"
+        EventTitleShadow,
+        EventTitle,
+        EventDateShadow,
+        EventDate,
+        NumberLightShadow, // light grey
+        NumberShadow,
+        Number, // carries the master font
+        UnitShadow,
+        Unit, // "天" / "岁"
+        PrefixShadow,
+        Prefix, // 还有 / 过去 / 今天 / 就是
+        DetailShadow,
+        Detail, // "00小时00分00秒"
+        Reminder,
+        NoticeLine, // red: hover hints and the shutdown notice
         Count
     };
 
@@ -54,12 +54,12 @@ public:
     void setTextColour(const QColor& colour);
 
     // Flat text hides the eight shadow labels; shadowed text shows them.
-    void pingmian();
-    void liti(bool shadowOption, bool ageOption);
+    void hideShadows();
+    void showShadows(bool shadowOption, bool ageOption);
 
-    // Copies the face and bold flag of Label1(0) to the other widget texts.
-    void syncfonts();
-    void applybold(bool bold);
+    // Copies the face and bold flag of the number to the other widget texts.
+    void syncFonts();
+    void setBold(bool bold);
     void setFontFace(const QString& face);
 
     // A text wider than its label: smaller, and when it may be shortened no

@@ -2,8 +2,8 @@
 // gets a number of its own and every vote reaches the big screen on its own.
 
 #include "common/link/tcplink.h"
-#include "hub/serverform.h"
-#include "judge/judgeform.h"
+#include "hub/relaywindow.h"
+#include "judge/judgewindow.h"
 #include "tests/hub/netharness.h"
 
 #include <QLineEdit>
@@ -26,19 +26,19 @@ TEST(ContestStress, FiftyJudgesGetDistinctNumbersAndAllTheirVotesArrive)
     ASSERT_TRUE(contest.linkScreen());
     std::set<QString> numbers;
     for (int j = 1; j <= kJudges; ++j) {
-        judge::JudgeForm* judge = contest.addJudge();
+        judge::JudgeWindow* judge = contest.addJudge();
         ASSERT_NE(judge, nullptr) << "judge " << j << " never got its number";
-        numbers.insert(judge->Text7->text());
+        numbers.insert(judge->judgeNumberBox->text());
         EXPECT_EQ(judge->windowTitle(), QStringLiteral("评委%1号").arg(j));
     }
     EXPECT_EQ(numbers.size(), std::size_t(kJudges));
-    EXPECT_EQ(contest.relay().sock->highest(), kJudges);
+    EXPECT_EQ(contest.relay().judgeLinks->highest(), kJudges);
 
     // Everybody votes at once; agree for odd numbers, oppose for even.
     contest.screen().reads.clear();
     for (int j = 1; j <= kJudges; ++j) {
-        click(contest.judge(j).Option1);
-        click(j % 2 ? contest.judge(j).Command5 : contest.judge(j).Command6);
+        click(contest.judge(j).voteModeOption);
+        click(j % 2 ? contest.judge(j).agreeButton : contest.judge(j).opposeButton);
     }
     ASSERT_TRUE(waitFor([&] { return contest.screen().reads.size() >= kJudges; }, 20000))
         << contest.screen().reads.size() << " reads";

@@ -9,8 +9,8 @@
 #include "common/link/contestlink.h"
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
-#include "hub/serverform.h"
-#include "judge/judgeform.h"
+#include "hub/relaywindow.h"
+#include "judge/judgewindow.h"
 #include "tests/hub/netharness.h"
 #include "tests/support/fuzzseed.h"
 
@@ -75,7 +75,7 @@ struct RoundFigures {
 // the relay reads its datagrams in order, so every datagram sent before has
 // been read (or lost by the system) by then. Each burst uses a host of its
 // own, so its text is new to the relay's last-registration box.
-bool drainRegistrations(hub::ServerForm& relay, const QHostAddress& host)
+bool drainRegistrations(hub::RelayWindow& relay, const QHostAddress& host)
 {
     QUdpSocket udp;
     if (!udp.bind(host, 0))
@@ -86,7 +86,7 @@ bool drainRegistrations(hub::ServerForm& relay, const QHostAddress& host)
     QObject::connect(&again, &QTimer::timeout, knock);
     again.start(100); // a knock lost in a full queue is sent again
     knock();
-    return waitFor([&] { return relay.Text1->text() == text; }, 30000);
+    return waitFor([&] { return relay.judgeAddressBox->text() == text; }, 30000);
 }
 
 class Hostile {
@@ -170,7 +170,7 @@ public:
     }
 
     // A burst of datagrams, until the relay has read them all.
-    void burst(hub::ServerForm& relay, const QHostAddress& drainHost)
+    void burst(hub::RelayWindow& relay, const QHostAddress& drainHost)
     {
         datagramBurst(kRegistrationsPerRound);
         if (!drainRegistrations(relay, drainHost))
@@ -179,17 +179,17 @@ public:
 
     // With the listener settled on its port, `connections` hostile
     // connections to it.
-    RoundFigures connections(hub::ServerForm& relay, int connections)
+    RoundFigures connections(hub::RelayWindow& relay, int connections)
     {
         RoundFigures f;
         f.connections = connections;
-        link::TcpLink& listener = (*relay.sock)[0];
+        link::TcpLink& listener = (*relay.judgeLinks)[0];
         if (listener.state() != link::TcpLink::State::Listening || listener.localPort() > kHighestJudgePort) {
             ADD_FAILURE() << "the relay's judge listener is not open on 7000 + n: port " << listener.localPort();
             return f;
         }
-        const QMetaObject::Connection counting = QObject::connect(relay.sock, &link::SocketArray::connectionRequest,
-            [&](int index, int) { f.reached += index == 0 ? 1 : 0; });
+        const QMetaObject::Connection counting = QObject::connect(relay.judgeLinks,
+            &link::SocketArray::connectionRequest, [&](int index, int) { f.reached += index == 0 ? 1 : 0; });
         const quint16 port = listener.localPort();
         for (int i = 0; i < connections; ++i) {
             f.connected += connection(port, i % 5) ? 1 : 0;
@@ -213,10 +213,10 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
 {
     Contest contest;
     ASSERT_TRUE(contest.linkScreen());
-    judge::JudgeForm* first = contest.addJudge();
+    judge::JudgeWindow* first = contest.addJudge();
     ASSERT_NE(first, nullptr);
     // Texts are shared, so hostile reads reach the judge's socket too.
-    contest.relay().Check1->setChecked(true);
+    contest.relay().shareTextsCheck->setChecked(true);
 
     const quint32 seed = fuzzSeed();
     std::printf("net fuzz seed %u (TAMSEL_FUZZ_SEED=%u replays it)\n", seed, seed);
@@ -254,16 +254,16 @@ TEST(NetFuzz, RelayAndJudgeSurviveHostilePeersWithoutLeaking)
     EXPECT_LE(residentAfter - residentBefore, warmUpGrowth + residentAtStart / 10);
 
     // Registration and votes still work, for the old judge and a new one.
-    judge::JudgeForm* second = contest.addJudge();
+    judge::JudgeWindow* second = contest.addJudge();
     ASSERT_NE(second, nullptr);
     contest.screen().reads.clear();
     // One vote at a time: two votes in flight together may share one read.
-    click(first->Option1);
-    click(first->Command5);
-    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupy") + first->Text7->text()));
-    click(second->Option1);
-    click(second->Command6);
-    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupn") + second->Text7->text()));
+    click(first->voteModeOption);
+    click(first->agreeButton);
+    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupy") + first->judgeNumberBox->text()));
+    click(second->voteModeOption);
+    click(second->opposeButton);
+    EXPECT_TRUE(contest.screen().waitForRead(QStringLiteral("@#toupn") + second->judgeNumberBox->text()));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "common/link/contestlink.h"
 #include "common/link/tcplink.h"
-#include "hub/serverform.h"
-#include "judge/judgeform.h"
+#include "hub/relaywindow.h"
+#include "judge/judgewindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -61,16 +61,16 @@ void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void useLoopback(hub::ServerForm& relay)
+void useLoopback(hub::RelayWindow& relay)
 {
-    typeInto(relay.dpmip, kLoopback);
-    typeInto(relay.Text1, kLoopback);
+    typeInto(relay.screenAddressBox, kLoopback);
+    typeInto(relay.judgeAddressBox, kLoopback);
 }
 
-void useLoopback(judge::JudgeForm& judge)
+void useLoopback(judge::JudgeWindow& judge)
 {
-    typeInto(judge.Text1, kLoopback);
-    typeInto(judge.Text2, kLoopback);
+    typeInto(judge.ownAddressBox, kLoopback);
+    typeInto(judge.serverAddressBox, kLoopback);
 }
 
 // ----- scripted big screen ---------------------------------------------------------
@@ -107,18 +107,19 @@ bool ScriptedScreen::waitForRead(const QString& message, int ms)
 
 // ----- whole contests ----------------------------------------------------------------
 
-bool registerJudge(judge::JudgeForm& judge, int ms)
+bool registerJudge(judge::JudgeWindow& judge, int ms)
 {
-    click(judge.Command2);
+    click(judge.connectButton);
     return waitFor(
-        [&] { return !judge.Text7->text().isEmpty() && judge.windowTitle() != QStringLiteral("tamseljudge"); }, ms);
+        [&] { return !judge.judgeNumberBox->text().isEmpty() && judge.windowTitle() != QStringLiteral("tamseljudge"); },
+        ms);
 }
 
 Contest::Contest()
     : m_screen(std::make_unique<ScriptedScreen>())
-    , m_relay(std::make_unique<hub::ServerForm>())
+    , m_relay(std::make_unique<hub::RelayWindow>())
 {
-    m_relay->Form_Load();
+    m_relay->load();
     useLoopback(*m_relay);
     m_relay->show();
 }
@@ -134,16 +135,16 @@ Contest::~Contest()
 bool Contest::linkScreen()
 {
     const int before = m_screen->greetingsAnswered;
-    click(m_relay->connect_but);
+    click(m_relay->connectScreenButton);
     return waitFor([&] {
-        return m_screen->greetingsAnswered > before && m_relay->DPMsock->state() == TcpLink::State::Connected;
+        return m_screen->greetingsAnswered > before && m_relay->screenLink->state() == TcpLink::State::Connected;
     });
 }
 
-judge::JudgeForm* Contest::addJudge()
+judge::JudgeWindow* Contest::addJudge()
 {
-    auto judge = std::make_unique<judge::JudgeForm>();
-    judge->Form_Load();
+    auto judge = std::make_unique<judge::JudgeWindow>();
+    judge->load();
     useLoopback(*judge);
     judge->show();
     if (!registerJudge(*judge))
@@ -153,13 +154,13 @@ judge::JudgeForm* Contest::addJudge()
     return m_judges.back().get();
 }
 
-std::unique_ptr<judge::JudgeForm> Contest::release(judge::JudgeForm* judge)
+std::unique_ptr<judge::JudgeWindow> Contest::release(judge::JudgeWindow* judge)
 {
     const auto it = std::find_if(
         m_judges.begin(), m_judges.end(), [judge](const auto& j) { return j.get() == judge; });
     if (it == m_judges.end())
         return nullptr;
-    std::unique_ptr<judge::JudgeForm> out = std::move(*it);
+    std::unique_ptr<judge::JudgeWindow> out = std::move(*it);
     m_judges.erase(it);
     return out;
 }

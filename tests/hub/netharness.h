@@ -27,10 +27,10 @@ class QLineEdit;
 class QWidget;
 
 namespace tamsel::hub {
-class ServerForm;
+class RelayWindow;
 }
 namespace tamsel::judge {
-class JudgeForm;
+class JudgeWindow;
 }
 
 namespace tamsel::test {
@@ -60,8 +60,8 @@ void typeInto(QLineEdit* box, const QString& text);
 void click(QAbstractButton* button);
 
 // Every address box of the window becomes 127.0.0.1.
-void useLoopback(hub::ServerForm& relay);
-void useLoopback(judge::JudgeForm& judge);
+void useLoopback(hub::RelayWindow& relay);
+void useLoopback(judge::JudgeWindow& judge);
 
 // The big screen, scripted: listens on 127.0.0.1:11000, greets a relay
 // with "ljcg" and records every read as one message (decoded from GBK).
@@ -83,9 +83,9 @@ public:
     Contest();
     ~Contest();
 
-    hub::ServerForm& relay() { return *m_relay; }
+    hub::RelayWindow& relay() { return *m_relay; }
     ScriptedScreen& screen() { return *m_screen; }
-    judge::JudgeForm& judge(int number) { return *m_judges.at(std::size_t(number - 1)); }
+    judge::JudgeWindow& judge(int number) { return *m_judges.at(std::size_t(number - 1)); }
     int judgeCount() const { return int(m_judges.size()); }
 
     // Presses 连接大屏幕 and waits until the greetings are exchanged.
@@ -93,19 +93,19 @@ public:
     // A new judge window on loopback, registered and numbered; nullptr if
     // it never got its number. The registration counts seen after each
     // registration are kept in `counts`.
-    judge::JudgeForm* addJudge();
+    judge::JudgeWindow* addJudge();
     // Takes a judge window out of the contest; the caller owns it now.
-    std::unique_ptr<judge::JudgeForm> release(judge::JudgeForm* judge);
+    std::unique_ptr<judge::JudgeWindow> release(judge::JudgeWindow* judge);
 
     std::vector<qint64> counts;
 
 private:
     std::unique_ptr<ScriptedScreen> m_screen;
-    std::unique_ptr<hub::ServerForm> m_relay;
-    std::vector<std::unique_ptr<judge::JudgeForm>> m_judges;
+    std::unique_ptr<hub::RelayWindow> m_relay;
+    std::vector<std::unique_ptr<judge::JudgeWindow>> m_judges;
 };
 
 // Presses 连接 on a judge and waits for its number.
-bool registerJudge(judge::JudgeForm& judge, int ms = 10000);
+bool registerJudge(judge::JudgeWindow& judge, int ms = 10000);
 
 } // namespace tamsel::test

@@ -1,7 +1,7 @@
 // lunardump FROM TO: one tab-separated UTF-8 line per solar day with what the
 // calendar engine holds and prints for it.
 
-#include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunisolardate.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -56,22 +56,22 @@ int main(int argc, char** argv)
 
     QByteArray out("date\tlYear\tlMonth\tlDay\tIsLeap\tlSolarTerm\tsHoliday\tsHolidayRecess\tlHoliday\twHoliday"
                    "\tsWeekDay\tGanZhi\tYearAttribute\n");
-    tamsel::clsDate date;
+    tamsel::LunisolarDate date;
     for (QDate day = from; day <= to; day = day.addDays(1)) {
-        date.sInitDate(day.year(), day.month(), day.day());
+        date.setSolar(day.year(), day.month(), day.day());
         out += day.toString(Qt::ISODate).toLatin1();
-        appendField(out, date.lYear());
-        appendField(out, date.lMonth());
-        appendField(out, date.lDay());
-        appendField(out, date.IsLeap() ? 1 : 0);
-        appendField(out, date.lSolarTerm());
-        appendField(out, date.sHoliday());
-        appendField(out, date.sHolidayRecess() ? 1 : 0);
-        appendField(out, date.lHoliday());
-        appendField(out, date.wHoliday());
-        appendField(out, date.sWeekDay());
-        appendField(out, tamsel::clsDate::GanZhi(date.sYear()));
-        appendField(out, tamsel::clsDate::YearAttribute(date.sYear()));
+        appendField(out, date.lunarYear());
+        appendField(out, date.lunarMonth());
+        appendField(out, date.lunarDay());
+        appendField(out, date.isLeapMonth() ? 1 : 0);
+        appendField(out, date.solarTerm());
+        appendField(out, date.solarHoliday());
+        appendField(out, date.isSolarHolidayOff() ? 1 : 0);
+        appendField(out, date.lunarHoliday());
+        appendField(out, date.weekdayHoliday());
+        appendField(out, date.weekDay());
+        appendField(out, tamsel::LunisolarDate::stemBranchName(date.solarYear()));
+        appendField(out, tamsel::LunisolarDate::zodiacAnimal(date.solarYear()));
         out += '\n';
     }
     const bool written = std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout) ==

@@ -17,9 +17,9 @@
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
 #include "desk/contest/contestprompts.h"
-#include "desk/contest/form4.h"
-#include "hub/serverform.h"
-#include "judge/judgeform.h"
+#include "desk/contest/contestwindow.h"
+#include "hub/relaywindow.h"
+#include "judge/judgewindow.h"
 #include "tests/support/eventwait.h"
 
 #include <QApplication>
@@ -81,12 +81,12 @@ double mib(long kib)
 
 int runRelay()
 {
-    tamsel::hub::ServerForm relay;
-    relay.Form_Load();
-    relay.dpmip->setText(kLoopback);
-    relay.Text1->setText(kLoopback);
+    tamsel::hub::RelayWindow relay;
+    relay.load();
+    relay.screenAddressBox->setText(kLoopback);
+    relay.judgeAddressBox->setText(kLoopback);
     relay.show();
-    relay.connect_but->click();
+    relay.connectScreenButton->click();
     // Goes when the probe goes.
     const pid_t parent = getppid();
     QTimer orphan;
@@ -100,28 +100,31 @@ int runRelay()
 
 // The contest window as the big screen, noting when each read arrives and
 // when a new vote's ellipse has been painted.
-class ProbedScreen final : public tamsel::contest::Form4 {
+class ProbedScreen final : public tamsel::contest::ContestWindow {
 public:
     ProbedScreen(const QString& folder, const QElapsedTimer& clock)
-        : Form4(folder)
+        : ContestWindow(folder)
         , m_clock(clock)
     {
         setPrompts(&m_prompts);
         setScreenSize(QSize(1920, 1080));
-        Form_Load();
+        load();
         show();
-        QObject::connect(sock, &SocketArray::dataArrival, this, [this](int, qint64) {
+        QObject::connect(relayLinks, &SocketArray::dataArrival, this, [this](int, qint64) {
             arrivals.push_back(m_clock.nsecsElapsed());
         });
         hotKey(tamsel::contest::HotKey::OpenLink);
     }
     std::vector<qint64> arrivals, painted;
-    bool linked() const { return sock->size() > 1 && (*sock)[1].state() == tamsel::link::TcpLink::State::Connected; }
+    bool linked() const
+    {
+        return relayLinks->size() > 1 && (*relayLinks)[1].state() == tamsel::link::TcpLink::State::Connected;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        Form4::paintEvent(event);
+        ContestWindow::paintEvent(event);
         std::size_t marks = 0;
         for (const auto& item : surface().items())
             marks += item.kind == tamsel::contest::SurfaceItem::Kind::Ellipse ? 1 : 0;
@@ -152,16 +155,16 @@ bool startRelay(QProcess& relay)
     return relay.waitForStarted(5000);
 }
 
-tamsel::judge::JudgeForm* registerJudge(std::vector<std::unique_ptr<tamsel::judge::JudgeForm>>& judges)
+tamsel::judge::JudgeWindow* registerJudge(std::vector<std::unique_ptr<tamsel::judge::JudgeWindow>>& judges)
 {
-    auto judge = std::make_unique<tamsel::judge::JudgeForm>();
-    judge->Form_Load();
-    judge->Text1->setText(kLoopback);
-    judge->Text2->setText(kLoopback);
-    judge->Command2->click();
-    if (!waitFor([&] { return !judge->Text7->text().isEmpty(); }, 10000))
+    auto judge = std::make_unique<tamsel::judge::JudgeWindow>();
+    judge->load();
+    judge->ownAddressBox->setText(kLoopback);
+    judge->serverAddressBox->setText(kLoopback);
+    judge->connectButton->click();
+    if (!waitFor([&] { return !judge->judgeNumberBox->text().isEmpty(); }, 10000))
         return nullptr;
-    judge->Option1->click();
+    judge->voteModeOption->click();
     judges.push_back(std::move(judge));
     return judges.back().get();
 }
@@ -173,13 +176,13 @@ int runEllipseProbe(bool clockRunning)
     QTemporaryDir folder;
     ProbedScreen screen(folder.path(), clock);
     if (clockRunning) {
-        screen.Command3_Click();
-        screen.Text1->setText(QStringLiteral("1"));
-        screen.Command4_Click();
-        screen.Command8_Click();
-        screen.Command1_Click();
+        screen.openSettingsPanel();
+        screen.hoursBox->setText(QStringLiteral("1"));
+        screen.confirmSettings();
+        screen.closeSettingsPanel();
+        screen.startClock();
     }
-    if ((*screen.sock)[0].state() != tamsel::link::TcpLink::State::Listening) {
+    if ((*screen.relayLinks)[0].state() != tamsel::link::TcpLink::State::Listening) {
         std::fprintf(stderr, "tamselnetprobe: port 11000 is taken\n");
         return 1;
     }
@@ -189,8 +192,8 @@ int runEllipseProbe(bool clockRunning)
         return 1;
     }
     pause(300);
-    std::vector<std::unique_ptr<tamsel::judge::JudgeForm>> judges;
-    tamsel::judge::JudgeForm* judge = registerJudge(judges);
+    std::vector<std::unique_ptr<tamsel::judge::JudgeWindow>> judges;
+    tamsel::judge::JudgeWindow* judge = registerJudge(judges);
     if (!judge) {
         std::fprintf(stderr, "tamselnetprobe: the judge was not numbered\n");
         return 1;
@@ -205,7 +208,7 @@ int runEllipseProbe(bool clockRunning)
         const std::size_t reads = screen.arrivals.size();
         const std::size_t marks = screen.surface().items().size();
         const qint64 pressed = clock.nsecsElapsed();
-        judge->Command5->click();
+        judge->agreeButton->click();
         if (!waitFor([&] { return screen.surface().items().size() > marks && !screen.painted.empty(); }, 5000)) {
             std::fprintf(stderr, "tamselnetprobe: vote %d was never painted\n", v + 1);
             return 1;
@@ -219,7 +222,8 @@ int runEllipseProbe(bool clockRunning)
                 "%.3f ms, 90%% %.3f ms, 99%% %.3f ms, worst %.3f ms\n",
         clockRunning ? " with the clock counting" : "", kVotes, median, percentile(toEllipse, 0.9),
         percentile(toEllipse, 0.99), percentile(toEllipse, 1.0));
-    std::printf("floor, the same votes to their arrival at the window: median %.3f ms, 99%% %.3f ms; ratio of medians %.2f\n",
+    std::printf(
+        "floor, the same votes to their arrival at the window: median %.3f ms, 99%% %.3f ms; ratio of medians %.2f\n",
         floor, percentile(toRead, 0.99), floor > 0 ? median / floor : 0.0);
     judges.clear();
     relay.kill();
@@ -264,10 +268,10 @@ int runProbe()
     pause(500);
     const long idleRss = statusKiB(relay.processId(), "VmRSS");
 
-    std::vector<std::unique_ptr<tamsel::judge::JudgeForm>> judges;
+    std::vector<std::unique_ptr<tamsel::judge::JudgeWindow>> judges;
     auto addJudge = [&] { return registerJudge(judges); };
 
-    tamsel::judge::JudgeForm* first = addJudge();
+    tamsel::judge::JudgeWindow* first = addJudge();
     if (!first) {
         std::fprintf(stderr, "tamselnetprobe: the first judge was not numbered\n");
         return 1;
@@ -276,7 +280,7 @@ int runProbe()
     for (int v = 0; v < kVotes; ++v) {
         const std::size_t before = arrivals.size();
         const qint64 pressed = clock.nsecsElapsed();
-        first->Command5->click();
+        first->agreeButton->click();
         if (!waitFor([&] { return arrivals.size() > before; }, 5000)) {
             std::fprintf(stderr, "tamselnetprobe: vote %d never arrived\n", v + 1);
             return 1;

@@ -3,8 +3,8 @@
 // Shared pieces of the tamseldesk pictures.
 
 #include "common/platform/clock.h"
-#include "desk/start/form1.h"
-#include "desk/widget/form2.h"
+#include "desk/start/countdownwidget.h"
+#include "desk/widget/companionwindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,7 +22,7 @@ public:
 // The widget over its companion picture, as a person sees it.
 class Composite final : public QWidget {
 public:
-    explicit Composite(desk::Form1& form)
+    explicit Composite(desk::CountdownWidget& form)
         : m_form(form)
     {
         resize(form.size());
@@ -37,7 +37,7 @@ protected:
     }
 
 private:
-    desk::Form1& m_form;
+    desk::CountdownWidget& m_form;
 };
 
 // Lets background work (folder trees) catch up before a picture is taken.

@@ -3,12 +3,12 @@
 
 #include "common/platform/qtimpl.h"
 #include "desk/calendar/calendarparts.h"
-#include "desk/calendar/frmmain.h"
+#include "desk/calendar/calendarwindow.h"
 #include "common/store/settingsstore.h"
 #include "desk/media/mediaresource.h"
 #include "desk/start/deskwindows.h"
-#include "desk/start/form1.h"
-#include "desk/widget/form2.h"
+#include "desk/start/countdownwidget.h"
+#include "desk/widget/companionwindow.h"
 #include "tests/desk/calendar/fakecalendarhost.h"
 #include "tests/desk/cycle/cyclesample.h"
 #include "tests/support/fakes.h"
@@ -23,12 +23,12 @@
 
 namespace {
 
-using tamsel::desk::frmMain;
+using tamsel::desk::CalendarWindow;
 
 // The calendar over its companion picture (faded) on a grey desktop.
 class OverCompanion final : public QWidget {
 public:
-    OverCompanion(frmMain& form, const QPixmap& picture, double opacity)
+    OverCompanion(CalendarWindow& form, const QPixmap& picture, double opacity)
         : m_form(form)
         , m_picture(picture)
         , m_opacity(opacity)
@@ -48,7 +48,7 @@ protected:
     }
 
 private:
-    frmMain& m_form;
+    CalendarWindow& m_form;
     QPixmap m_picture;
     double m_opacity;
 };
@@ -62,7 +62,7 @@ QPixmap backgroundPicture()
 struct Scene {
     const char* name;
     std::function<void(tamsel::test::FakeCalendarHost&)> setUp;
-    std::function<void(frmMain&)> act;
+    std::function<void(CalendarWindow&)> act;
 };
 
 void calendarScenes(const tamsel::snapshot::Saver& save)
@@ -80,18 +80,18 @@ void calendarScenes(const tamsel::snapshot::Saver& save)
     const Scene scenes[] = {
         {"calendar-april-2017-cycle", cycleExample, {}},
         {"calendar-december-2017", {},
-         [](frmMain& f) {
+         [](CalendarWindow& f) {
              for (int i = 0; i < 8; ++i)
-                 f.Label5_Click();
+                 f.nextMonth();
          }},
         {"calendar-rolled-up", {},
-         [](frmMain& f) {
+         [](CalendarWindow& f) {
              QMouseEvent edge(QEvent::MouseMove, QPointF(1, 200), QPointF(1, 200), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
              QCoreApplication::sendEvent(&f, &edge);
          }},
-        {"calendar-enlarged", cycleExample, [](frmMain& f) { f.Label2_Click(); }},
-        {"calendar-font-panel", {}, [](frmMain& f) { f.Label7_Click(); }},
+        {"calendar-enlarged", cycleExample, [](CalendarWindow& f) { f.toggleEnlarged(); }},
+        {"calendar-font-panel", {}, [](CalendarWindow& f) { f.toggleFontPanel(); }},
         {"calendar-opacity-100",
          [](tamsel::test::FakeCalendarHost& host) {
              host.settings.opacity = QStringLiteral("100");
@@ -107,8 +107,8 @@ void calendarScenes(const tamsel::snapshot::Saver& save)
         tamsel::test::FakeCalendarHost host;
         if (scene.setUp)
             scene.setUp(host);
-        frmMain form(host);
-        form.Form_Load();
+        CalendarWindow form(host);
+        form.load();
         while (!form.fontsListed())
             QCoreApplication::processEvents();
         if (scene.act)
@@ -134,11 +134,11 @@ void calendarModeStart(const tamsel::snapshot::Saver& save)
     tamsel::desk::saveMset(s, dir.path());
     tamsel::desk::DeskWindows windows(dir.path(), store);
     windows.start();
-    frmMain* calendar = windows.calendarWindow();
+    CalendarWindow* calendar = windows.calendarWindow();
     if (calendar == nullptr)
         return;
-    const double alpha = windows.form1().companion().windowOpacity();
-    OverCompanion view(*calendar, windows.form1().companion().grab(), alpha);
+    const double alpha = windows.countdownWidget().companion().windowOpacity();
+    OverCompanion view(*calendar, windows.countdownWidget().companion().grab(), alpha);
     save(QStringLiteral("calendar-desk-start"), view);
     windows.exitProgram(tamsel::desk::DeskWindows::Quiet);
 }

@@ -2,7 +2,7 @@
 
 #include "common/link/contestlink.h"
 #include "desk/contest/contestprompts.h"
-#include "desk/contest/form4.h"
+#include "desk/contest/contestwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using tamsel::contest::Form4;
+using tamsel::contest::ContestWindow;
 using tamsel::link::ContestLink;
 
 void wait(int ms)
@@ -28,21 +28,21 @@ void wait(int ms)
 struct Window {
     QTemporaryDir dir;
     tamsel::contest::SilentContestPrompts prompts;
-    Form4 form;
+    ContestWindow form;
     explicit Window(QSize screen)
         : form(dir.path())
     {
         form.setPrompts(&prompts);
         form.setScreenSize(screen);
-        form.Form_Load();
+        form.load();
         form.show();
     }
     void fullScreen()
     {
-        form.Command3_Click();
-        form.Check5->setChecked(true);
-        form.Command4_Click();
-        form.Command8_Click();
+        form.openSettingsPanel();
+        form.fullScreenCheck->setChecked(true);
+        form.confirmSettings();
+        form.closeSettingsPanel();
     }
     void receive(const QString& message) { form.handleMessage(ContestLink::dispatchBigScreen(message)); }
 };
@@ -51,16 +51,16 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](cons
     {
         Window w(QSize(1366, 768));
         save(QStringLiteral("contest_normal_load"), w.form);
-        w.form.Command3_Click();
-        w.form.Combo1->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
+        w.form.openSettingsPanel();
+        w.form.namesCombo->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
         save(QStringLiteral("contest_settings_panel"), w.form);
     }
     for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
         Window w(screen);
-        w.form.Command3_Click();
-        w.form.Text2->setText(QStringLiteral("05"));
+        w.form.openSettingsPanel();
+        w.form.minutesBox->setText(QStringLiteral("05"));
         w.fullScreen();
-        w.form.Command1_Click();
+        w.form.startClock();
         wait(1230);
         save(QStringLiteral("contest_fullscreen_%1x%2_counting").arg(screen.width()).arg(screen.height()), w.form);
     }

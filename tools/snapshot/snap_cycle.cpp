@@ -33,12 +33,12 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("cycle"), [](const 
     form.load();
     save(QStringLiteral("cycle_fresh"), form);
 
-    form.DTPicker1->setDate(QDate(2017, 3, 1));
-    form.Text2->setText(QStringLiteral("28"));
-    form.Text3->setText(QStringLiteral("5"));
-    form.Text1->setText(QStringLiteral("secret"));
-    form.Check1->setChecked(true);
-    form.Command1->click();
+    form.lastStartPicker->setDate(QDate(2017, 3, 1));
+    form.cycleLengthBox->setText(QStringLiteral("28"));
+    form.durationBox->setText(QStringLiteral("5"));
+    form.passwordBox->setText(QStringLiteral("secret"));
+    form.alertCheck->setChecked(true);
+    form.calculateButton->click();
     save(QStringLiteral("cycle_calculated"), form);
     tamsel::platform::services().clock = realClock;
 });

@@ -2,9 +2,9 @@
 
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/start/schedulepanel.h"
-#include "desk/widget/form2.h"
+#include "desk/widget/companionwindow.h"
 #include "tools/snapshot/deskscene.h"
 #include "tools/snapshot/snapshot.h"
 
@@ -47,11 +47,11 @@ void widgetScenes(const tamsel::snapshot::Saver& save)
         s.textColour = QString::fromLatin1(v.textColour);
         s.mute = 1;
         tamsel::desk::saveMset(s, dir.path());
-        tamsel::desk::Form1 form(dir.path(), store);
-        form.Form_Load();
+        tamsel::desk::CountdownWidget form(dir.path(), store);
+        form.load();
         Composite composite(form);
         save(QString::fromLatin1(v.name), composite);
-        form.Form_unLoad();
+        form.unload();
         form.companion().hide();
     }
     struct Settings {
@@ -59,8 +59,8 @@ void widgetScenes(const tamsel::snapshot::Saver& save)
         bool schedulePanel;
         int customBorder;
     };
-    for (const Settings& v : {Settings{"widget-settings-schedule", true, 0}, Settings{"widget-settings-options", false, 0},
-                              Settings{"widget-settings-custom-frame", true, 1}}) {
+    for (const Settings& v : { Settings { "widget-settings-schedule", true, 0 },
+             Settings { "widget-settings-options", false, 0 }, Settings { "widget-settings-custom-frame", true, 1 } }) {
         QTemporaryDir dir;
         QTemporaryDir storeDir;
         tamsel::SettingsStore store(storeDir.path());
@@ -69,15 +69,15 @@ void widgetScenes(const tamsel::snapshot::Saver& save)
         tamsel::desk::DeskSettings s;
         s.mute = 1;
         tamsel::desk::saveMset(s, dir.path());
-        tamsel::desk::Form1 form(dir.path(), store);
-        form.Form_Load();
+        tamsel::desk::CountdownWidget form(dir.path(), store);
+        form.load();
         form.schedule().add(QDate(2017, 4, 13), QStringLiteral("妈妈生日"));
         form.schedule().add(QDate(2017, 12, 31), QStringLiteral("跨年"));
         form.schedule().add(QDate(2018, 2, 14), QString());
         form.enterSettingsMode(v.schedulePanel);
-        form.picture2().refresh();
+        form.schedulePanel().refresh();
         save(QString::fromLatin1(v.name), form);
-        form.Form_unLoad();
+        form.unload();
         form.companion().hide();
     }
     tamsel::platform::resetServices();

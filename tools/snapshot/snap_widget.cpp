@@ -2,7 +2,7 @@
 
 #include "common/platform/services.h"
 #include "common/store/settingsstore.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/widget/picturechooser.h"
 #include "desk/widget/settingspanel.h"
 #include "tools/snapshot/deskscene.h"
@@ -24,7 +24,7 @@ struct Scene {
     QTemporaryDir dir;
     QTemporaryDir storeDir;
     SettingsStore store{storeDir.path()};
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<CountdownWidget> form;
 
     explicit Scene(DeskHooks hooks = {}, int customBorder = 0)
     {
@@ -34,14 +34,14 @@ struct Scene {
         s.mute = 1;
         s.eventDate = QDate(2017, 5, 1);
         saveMset(s, dir.path());
-        form = std::make_unique<Form1>(dir.path(), store, std::move(hooks));
+        form = std::make_unique<CountdownWidget>(dir.path(), store, std::move(hooks));
         form->setMessageBox([](const QString&) {});
-        form->Form_Load();
-        form->timer1().stop();
+        form->load();
+        form->tickTimer().stop();
     }
     ~Scene()
     {
-        form->Form_unLoad();
+        form->unload();
         form->companion().hide();
         form->hide();
     }
@@ -49,7 +49,7 @@ struct Scene {
     void openSettings()
     {
         form->enterSettingsMode(false);
-        form->picture1().finishFills();
+        form->settingsPanel().finishFills();
         snapshot::letEventsRun(400); // the folder tree fills in the background
     }
 
@@ -69,14 +69,14 @@ void panelScenes(const snapshot::Saver& save)
         scene.openSettings();
         save(QStringLiteral("widget-settings-panel"), *scene.form);
         for (int value : {1, 28, 48}) {
-            scene.form->picture1().FlatScrollBar1->setValue(value);
-            save(QStringLiteral("widget-colour-%1").arg(value), scene.form->picture1());
+            scene.form->settingsPanel().textColourScroll->setValue(value);
+            save(QStringLiteral("widget-colour-%1").arg(value), scene.form->settingsPanel());
         }
-        PictureChooser& chooser = scene.form->picture1().chooser();
-        const auto found = chooser.File1->findItems(QStringLiteral("baobao.jpg"), Qt::MatchExactly);
+        PictureChooser& chooser = scene.form->settingsPanel().chooser();
+        const auto found = chooser.fileList->findItems(QStringLiteral("baobao.jpg"), Qt::MatchExactly);
         if (!found.isEmpty()) {
-            chooser.File1->setCurrentItem(found.front());
-            emit chooser.File1->itemClicked(found.front());
+            chooser.fileList->setCurrentItem(found.front());
+            emit chooser.fileList->itemClicked(found.front());
         }
         save(QStringLiteral("widget-picture-previewed"), *scene.form);
 
@@ -91,7 +91,7 @@ void panelScenes(const snapshot::Saver& save)
         DeskHooks hooks;
         hooks.cycleAlertActive = [] { return true; };
         Scene scene(hooks);
-        scene.form->face().setText(WidgetFace::Label52, QStringLiteral("明天是妈妈生日~记得吗？"));
+        scene.form->face().setText(WidgetFace::Reminder, QStringLiteral("明天是妈妈生日~记得吗？"));
         scene.mouse(QEvent::MouseMove, QPointF(200, 200), Qt::NoButton);
         snapshot::Composite composite(*scene.form);
         save(QStringLiteral("widget-hover-hint"), composite);

@@ -239,16 +239,16 @@ TEST(WindowGeometry, DesignLayoutKeepsControlsInsideTheWindow)
 {
     const WindowLayout l = layoutWindow(QSize(kNormalWidth, kNormalHeight), SurfaceScale());
     const QRect window(0, 0, kNormalWidth, kNormalHeight);
-    for (const QRect& r : {l.combo1, l.text1, l.toolbar, l.grid, l.label2})
+    for (const QRect& r : {l.fontCombo, l.fontSizeBox, l.toolbar, l.grid, l.enlargeLabel})
         EXPECT_TRUE(window.contains(r)) << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
     // The size box sits just left of the font list, the toolbar further left.
-    EXPECT_LT(l.text1.right(), l.combo1.left());
-    EXPECT_LT(l.toolbar.right(), l.text1.left());
+    EXPECT_LT(l.fontSizeBox.right(), l.fontCombo.left());
+    EXPECT_LT(l.toolbar.right(), l.fontSizeBox.left());
     EXPECT_EQ(l.grid.left(), 6);
     EXPECT_EQ(l.grid.top(), 80);
     EXPECT_NEAR(l.grid.width(), (479.182 - 14) * 491 / 479.182, 1);
     EXPECT_NEAR(l.grid.bottom() + 1, kNormalHeight - 8 * 396 / 377.942, 1);
-    EXPECT_NEAR(l.label2.right() + 1, kNormalWidth - 10 * 491 / 479.182, 1);
+    EXPECT_NEAR(l.enlargeLabel.right() + 1, kNormalWidth - 10 * 491 / 479.182, 1);
 }
 
 TEST(WindowGeometry, RolledUpWindowHasNoGridHeight)

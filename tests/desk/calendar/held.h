@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desk/calendar/clsdate.h"
+#include "desk/calendar/lunisolardate.h"
 
 #include <QDate>
 
@@ -16,35 +16,36 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace tamsel::test {
 
-// Everything a clsDate holds, for comparing whole states in one check.
+// Everything a LunisolarDate holds, for comparing whole states in one check.
 struct Held {
-    int sYear, sMonth, sDay;
-    int lYear, lMonth, lDay;
+    int solarYear, solarMonth, solarDay;
+    int lunarYear, lunarMonth, lunarDay;
     bool leap;
 
-    static Held of(const clsDate& date)
+    static Held of(const LunisolarDate& date)
     {
-        return {date.sYear(), date.sMonth(), date.sDay(), date.lYear(), date.lMonth(), date.lDay(), date.IsLeap()};
+        return { date.solarYear(), date.solarMonth(), date.solarDay(), date.lunarYear(), date.lunarMonth(),
+            date.lunarDay(), date.isLeapMonth() };
     }
     friend bool operator==(const Held&, const Held&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Held& h)
     {
-        return out << h.sYear << '-' << h.sMonth << '-' << h.sDay << " = lunar " << h.lYear << '-' << h.lMonth
-                   << '-' << h.lDay << (h.leap ? " (leap)" : "");
+        return out << h.solarYear << '-' << h.solarMonth << '-' << h.solarDay << " = lunar " << h.lunarYear << '-'
+                   << h.lunarMonth << '-' << h.lunarDay << (h.leap ? " (leap)" : "");
     }
 };
 
-inline clsDate solar(const QDate& date)
+inline LunisolarDate solar(const QDate& date)
 {
-    clsDate d;
-    d.sInitDate(date.year(), date.month(), date.day());
+    LunisolarDate d;
+    d.setSolar(date.year(), date.month(), date.day());
     return d;
 }
 
-inline clsDate solar(int year, int month, int day)
+inline LunisolarDate solar(int year, int month, int day)
 {
-    clsDate d;
-    d.sInitDate(year, month, day);
+    LunisolarDate d;
+    d.setSolar(year, month, day);
     return d;
 }
 

@@ -76,7 +76,7 @@ class MonthDayCount : public ::testing::TestWithParam<MonthLength> {};
 
 TEST_P(MonthDayCount, CountsEveryFourthFebruaryAsLeap)
 {
-    EXPECT_EQ(GetMonthDayCount(GetParam().year, GetParam().month), GetParam().days);
+    EXPECT_EQ(daysInMonth(GetParam().year, GetParam().month), GetParam().days);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MonthDayCount, ::testing::Values(
@@ -196,7 +196,7 @@ TEST(Heading, OutsideTheLunarTablesIsTheSolarPartAlone)
 TEST(MonthLayout, WeekHeaderRunsFromSundayAtCellSteps)
 {
     const MonthLayout layout = layoutMonth(request(2017, 4));
-    const char16_t* names[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+    const char16_t* names[] = { u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六" };
     for (int v = 0; v < 7; ++v) {
         EXPECT_EQ(layout.weekHeader[std::size_t(v)].text, text(names[v]));
         EXPECT_EQ(layout.weekHeader[std::size_t(v)].at, QPointF(v * layout.cellWidth + 3, 3));
@@ -253,15 +253,16 @@ TEST_P(CellContent, ColoursAndTextsFollowTheDay)
 
 const QDate kNotToday(2030, 6, 1);
 
-INSTANTIATE_TEST_SUITE_P(Table, CellContent, ::testing::Values(
-    CellCase{QDate(2017, 4, 9), kNotToday, CellColour::Red, u" 十三", {}},       // Sunday
-    CellCase{QDate(2017, 4, 15), kNotToday, CellColour::Green, u" 十九", {}},    // Saturday
-    CellCase{QDate(2017, 4, 12), kNotToday, CellColour::Black, u" 十六", {}},
-    CellCase{QDate(2017, 4, 12), QDate(2017, 4, 12), CellColour::Blue, u" 十六", {}},
-    CellCase{QDate(2017, 4, 9), QDate(2017, 4, 9), CellColour::Blue, u" 十三", {}}, // today beats Sunday
-    CellCase{QDate(2017, 10, 2), QDate(2017, 10, 2), CellColour::Red, u" 十三", {u"国庆节假日"}}, // a rest day beats today
-    CellCase{QDate(2017, 10, 1), kNotToday, CellColour::Red, u" 十二", {u"国庆节 国际音乐日"}},
-    CellCase{QDate(2017, 4, 4), kNotToday, CellColour::Black, u" 初八", {u"清明"}}));
+INSTANTIATE_TEST_SUITE_P(Table, CellContent,
+    ::testing::Values(CellCase { QDate(2017, 4, 9), kNotToday, CellColour::Red, u" 十三", {} }, // Sunday
+        CellCase { QDate(2017, 4, 15), kNotToday, CellColour::Green, u" 十九", {} }, // Saturday
+        CellCase { QDate(2017, 4, 12), kNotToday, CellColour::Black, u" 十六", {} },
+        CellCase { QDate(2017, 4, 12), QDate(2017, 4, 12), CellColour::Blue, u" 十六", {} },
+        CellCase { QDate(2017, 4, 9), QDate(2017, 4, 9), CellColour::Blue, u" 十三", {} }, // today beats Sunday
+        CellCase { QDate(2017, 10, 2), QDate(2017, 10, 2), CellColour::Red, u" 十三",
+            { u"国庆节假日" } }, // a rest day beats today
+        CellCase { QDate(2017, 10, 1), kNotToday, CellColour::Red, u" 十二", { u"国庆节 国际音乐日" } },
+        CellCase { QDate(2017, 4, 4), kNotToday, CellColour::Black, u" 初八", { u"清明" } }));
 
 TEST(MonthLayout, FebruaryTwoThousandHasTwentyNineCells)
 {
@@ -276,14 +277,14 @@ TEST(MonthLayout, ADayWithAllThreeNotesShowsThemInOrder)
     for (int year = 1901; year <= 2049; ++year)
         for (int month = 1; month <= 12; ++month)
             for (const DayCell& cell : layoutMonth(request(year, month)).cells) {
-                clsDate cal = tamsel::test::solar(year, month, cell.day);
-                if (cal.sHoliday().isEmpty() || cal.lHoliday().isEmpty() || cal.lSolarTerm().isEmpty())
+                LunisolarDate cal = tamsel::test::solar(year, month, cell.day);
+                if (cal.solarHoliday().isEmpty() || cal.lunarHoliday().isEmpty() || cal.solarTerm().isEmpty())
                     continue;
                 ++found;
                 ASSERT_EQ(cell.notes.size(), 3u);
-                EXPECT_EQ(cell.notes[0].text, cal.sHoliday());
-                EXPECT_EQ(cell.notes[1].text, cal.lHoliday());
-                EXPECT_EQ(cell.notes[2].text, cal.lSolarTerm());
+                EXPECT_EQ(cell.notes[0].text, cal.solarHoliday());
+                EXPECT_EQ(cell.notes[1].text, cal.lunarHoliday());
+                EXPECT_EQ(cell.notes[2].text, cal.solarTerm());
                 expectInsideAndApart(cell);
             }
     EXPECT_GT(found, 0);

@@ -74,8 +74,8 @@ struct Window {
     void pressStop() { apply(clock.stop()); }
     void pressReset() { apply(clock.reset()); }
 
-    // Lets ms milliseconds pass with Timer1 firing every `step` ms (when on)
-    // and Timer2 polling alongside (when on).
+    // Lets ms milliseconds pass with tickTimer firing every `step` ms (when on)
+    // and the warning poller alongside (when on).
     void run(qint64 ms, qint64 step = 1, const QString& warningFile = {})
     {
         const qint64 end = now + ms;

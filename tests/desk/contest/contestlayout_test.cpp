@@ -31,7 +31,7 @@ TEST_P(FullScreenLayout, FontsFollowTheScreenWidthAndTheHundredthsSitRightOfTheC
     in.factors = screenFactors(c.screen);
     in.title = QSize(400, 60);
     in.speaker = QSize(300, 60);
-    const ContestLayout l = resizeForm(in);
+    const ContestLayout l = layOutContest(in);
     EXPECT_EQ(l.clockFontSize, c.clockFont);
     EXPECT_EQ(l.hundredthsFontSize, c.hundredthsFont);
     EXPECT_EQ(l.hundredths.left(), l.clock.left() + l.clock.width());
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FullScreenLayout,
 TEST(ContestLayout, DesignScreenGivesTheDesignBoxes)
 {
     LayoutInput in { QSize(1366, 768), QSize(1366, 768), screenFactors(QSize(1366, 768)), QSize(), QSize() };
-    const ContestLayout l = resizeForm(in);
+    const ContestLayout l = layOutContest(in);
     EXPECT_EQ(l.clock, QRect(171, 307, 944, 308));
     EXPECT_EQ(l.hundredths, QRect(171 + 944, 384, 193, 90));
     EXPECT_EQ(l.start, QPoint(1093, 563));
@@ -66,7 +66,7 @@ TEST(ContestLayout, DesignScreenGivesTheDesignBoxes)
 TEST(ContestLayout, ABiggerWindowOnTheSameScreenStretchesTheBoxesNotTheFonts)
 {
     LayoutInput in { QSize(1366, 768), QSize(683, 384), screenFactors(QSize(1366, 768)), QSize(), QSize() };
-    const ContestLayout l = resizeForm(in);
+    const ContestLayout l = layOutContest(in);
     EXPECT_EQ(l.clock.width(), 1888);
     EXPECT_EQ(l.clock.height(), 616);
     EXPECT_EQ(l.clockFontSize, 150);

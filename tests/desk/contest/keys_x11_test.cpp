@@ -4,7 +4,7 @@
 
 #include "common/link/contestlink.h"
 #include "desk/contest/contestresults.h"
-#include "tests/desk/contest/form4fixture.h"
+#include "tests/desk/contest/contestwindowfixture.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/xdotool.h"
 
@@ -35,16 +35,16 @@ protected:
 TEST_F(ContestKeysOnX, AfterThePanelClosesKeysActOnTheWindowAndTheRelaysNameIsRecorded)
 {
     // The operator types a name into the names box and closes the panel.
-    form->Command3_Click();
-    form->Combo1->setFocus();
-    ASSERT_TRUE(waitFor([&] { return form->Combo1->lineEdit()->hasFocus(); }));
-    form->Combo1->lineEdit()->clear();
+    form->openSettingsPanel();
+    form->namesCombo->setFocus();
+    ASSERT_TRUE(waitFor([&] { return form->namesCombo->lineEdit()->hasFocus(); }));
+    form->namesCombo->lineEdit()->clear();
     ASSERT_TRUE(typeKeys({ QStringLiteral("Z"), QStringLiteral("h"), QStringLiteral("a"), QStringLiteral("n"),
         QStringLiteral("g"), QStringLiteral("Return") }));
-    ASSERT_TRUE(waitFor([&] { return form->Label4->text() == QStringLiteral("Zhang"); }));
-    form->Command4_Click();
-    form->Command8->click();
-    ASSERT_FALSE(form->Picture1->isVisible());
+    ASSERT_TRUE(waitFor([&] { return form->speakerLabel->text() == QStringLiteral("Zhang"); }));
+    form->confirmSettings();
+    form->closePanelButton->click();
+    ASSERT_FALSE(form->settingsPanel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), form.get()) << "the window, not a control of the hidden panel";
 
     // The relay names the next speaker; the operator works the hot keys.
@@ -55,19 +55,20 @@ TEST_F(ContestKeysOnX, AfterThePanelClosesKeysActOnTheWindowAndTheRelaysNameIsRe
     ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 2; }));
     settle(100);
 
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("李四"));
-    EXPECT_TRUE(form->Label4->isVisible()) << "Alt+N returned from the announcement";
-    EXPECT_EQ(form->Combo1->currentText(), QStringLiteral("Zhang")) << "no letter reached the names box";
-    EXPECT_FALSE(form->Combo1->view()->isVisible()) << "F4 did not drop the names list open";
+    EXPECT_EQ(form->speakerLabel->text(), QStringLiteral("李四"));
+    EXPECT_TRUE(form->speakerLabel->isVisible()) << "Alt+N returned from the announcement";
+    EXPECT_EQ(form->namesCombo->currentText(), QStringLiteral("Zhang")) << "no letter reached the names box";
+    EXPECT_FALSE(form->namesCombo->view()->isVisible()) << "F4 did not drop the names list open";
     const QStringList results = form->results();
-    EXPECT_TRUE(results[before].startsWith(QStringLiteral("%1#李四:").arg(before + 1))) << results[before].toStdString();
+    EXPECT_TRUE(results[before].startsWith(QStringLiteral("%1#李四:").arg(before + 1)))
+        << results[before].toStdString();
     EXPECT_TRUE(results[before + 1].startsWith(QStringLiteral("%1#李四:").arg(before + 2)))
         << results[before + 1].toStdString();
     EXPECT_EQ(prompts.messages, QStringList { contest::kTotalsMissingMessage }) << "Alt+D acted once";
 
     // Picking a name in the box again makes it the speaker.
-    form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("Zhang")));
-    emit form->Combo1->activated(form->Combo1->currentIndex());
+    form->namesCombo->setCurrentIndex(form->namesCombo->findText(QStringLiteral("Zhang")));
+    emit form->namesCombo->activated(form->namesCombo->currentIndex());
     ASSERT_TRUE(typeKeys({ QStringLiteral("F4") }));
     ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 3; }));
     EXPECT_TRUE(form->results().last().contains(QStringLiteral("#Zhang:")));

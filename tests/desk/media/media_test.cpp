@@ -14,7 +14,7 @@ using tamsel::test::fileBytes;
 
 namespace {
 
-using tamsel::ExportResource;
+using tamsel::exportResource;
 using tamsel::MediaId;
 using tamsel::mediaEntry;
 
@@ -37,7 +37,7 @@ protected:
     QByteArray exported(int id)
     {
         const QString path = dir_.filePath(mediaEntry(id)->fileName);
-        EXPECT_TRUE(ExportResource(id, kCustom, path)) << id;
+        EXPECT_TRUE(exportResource(id, kCustom, path)) << id;
         return fileBytes(path);
     }
     QTemporaryDir dir_;
@@ -96,7 +96,7 @@ TEST_P(ExportEach, ReplacesALongerExistingFileWhole)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(committed.size() + 4096, 'x'));
     }
-    ASSERT_TRUE(ExportResource(id, kCustom, path));
+    ASSERT_TRUE(exportResource(id, kCustom, path));
     EXPECT_EQ(fileBytes(path), committed);
 }
 
@@ -113,7 +113,7 @@ class ExportRefuses : public MediaTest, public ::testing::WithParamInterface<Ref
 TEST_P(ExportRefuses, ReturnsFalseAndWritesNothing)
 {
     const QString path = dir_.filePath(QStringLiteral("out.bin"));
-    EXPECT_FALSE(ExportResource(GetParam().id, QString::fromUtf16(GetParam().type), path));
+    EXPECT_FALSE(exportResource(GetParam().id, QString::fromUtf16(GetParam().type), path));
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -134,10 +134,10 @@ TEST_F(MediaTest, UnwritablePathsGiveFalse)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    EXPECT_FALSE(ExportResource(101, kCustom, plain + QStringLiteral("/1.mp3")));
-    EXPECT_FALSE(ExportResource(104, kCustom, dir_.filePath(QStringLiteral("missing/说明.txt"))));
-    EXPECT_FALSE(ExportResource(103, kCustom, dir_.path())); // a folder
-    EXPECT_FALSE(ExportResource(102, kCustom, QString()));
+    EXPECT_FALSE(exportResource(101, kCustom, plain + QStringLiteral("/1.mp3")));
+    EXPECT_FALSE(exportResource(104, kCustom, dir_.filePath(QStringLiteral("missing/说明.txt"))));
+    EXPECT_FALSE(exportResource(103, kCustom, dir_.path())); // a folder
+    EXPECT_FALSE(exportResource(102, kCustom, QString()));
     EXPECT_EQ(fileBytes(plain), QByteArray("x"));
 }
 
@@ -215,8 +215,7 @@ TEST_P(SummaryMentions, EveryFunctionOfTheSuite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, SummaryMentions,
-                         ::testing::Values(u"倒计时", u"年龄", u"日程", u"定时关机", u"开机启动", u"万年历",
-                                           u"1900", u"2049", u"节气", u"节日", u"演讲比赛", u"评委",
-                                           u"tamselhub", u"tamseljudge", u"周期提醒", u"密码"));
+    ::testing::Values(u"倒计时", u"年龄", u"日程", u"定时关机", u"开机启动", u"万年历", u"1900", u"2049", u"节气",
+        u"节日", u"演讲比赛", u"评委", u"tamselhub", u"tamseljudge", u"周期提醒", u"密码"));
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The embedded bytes, exactly as ExportResource would write them.
+// The embedded bytes, exactly as exportResource would write them.
 QByteArray embedded(tamsel::MediaId id)
 {
     tamsel::initMediaResources();

@@ -32,7 +32,7 @@ class Countdown : public ::testing::TestWithParam<Case> {};
 TEST_P(Countdown, ProducesTheWidgetTexts)
 {
     const Case& c = GetParam();
-    const CountdownText t = ComputeCountdown(c.today, c.now, c.event, c.ageMode, QStringLiteral("PREV"));
+    const CountdownText t = computeCountdown(c.today, c.now, c.event, c.ageMode, QStringLiteral("PREV"));
     EXPECT_EQ(t.prefix, c.prefix);
     EXPECT_EQ(t.number, c.number);
     EXPECT_EQ(t.unit, c.unit);
@@ -44,39 +44,39 @@ TEST_P(Countdown, ProducesTheWidgetTexts)
 const QTime kNoon(13, 5, 9);
 const QString kLeft = QStringLiteral("10小时54分50秒");
 
-INSTANTIATE_TEST_SUITE_P(Table, Countdown, ::testing::Values(
-    Case{"ahead", QDate(2017, 4, 12), kNoon, QDate(2017, 5, 1), false, QStringLiteral("还有"), QStringLiteral("18"),
-         std::nullopt, kLeft, true, QStringLiteral("还有18天PREV")},
-    Case{"tomorrow", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 13), false, QStringLiteral("还有"), QStringLiteral("0"),
-         std::nullopt, kLeft, true, QStringLiteral("还有0天PREV")},
-    Case{"today", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12), false, QStringLiteral("就是"), QStringLiteral("今天"),
-         QString(), kLeft, false, QStringLiteral("就是今天！")},
-    Case{"todayAge", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12), true, QStringLiteral("就是"), QStringLiteral("今天"),
-         QString(), std::nullopt, false, QStringLiteral("就是今天！")},
-    Case{"passed", QDate(2017, 4, 12), kNoon, QDate(2013, 9, 9), false, QStringLiteral("过去"), QStringLiteral("1311"),
-         std::nullopt, kLeft, false, QStringLiteral("过去1311天")},
-    Case{"age", QDate(2017, 4, 12), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"), QStringLiteral("3"),
-         QStringLiteral("岁"), QStringLiteral("7个月3天"), true, std::nullopt},
-    Case{"birthday", QDate(2017, 9, 9), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"), QStringLiteral("4"),
-         QStringLiteral("岁"), QString(), true, std::nullopt},
-    Case{"dayBefore", QDate(2017, 9, 8), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"), QStringLiteral("3"),
-         QStringLiteral("岁"), QStringLiteral("11个月30天"), true, std::nullopt},
-    Case{"leapAdjusted", QDate(2016, 2, 10), kNoon, QDate(2012, 2, 10), true, QStringLiteral("今天"), QStringLiteral("3"),
-         QStringLiteral("岁"), QString(), true, std::nullopt},
-    Case{"leapNextDay", QDate(2016, 2, 11), kNoon, QDate(2012, 2, 10), true, QStringLiteral("今天"), QStringLiteral("4"),
-         QStringLiteral("岁"), QStringLiteral("1天"), true, std::nullopt},
-    Case{"year2000", QDate(2018, 1, 25), kNoon, QDate(2000, 1, 20), true, QStringLiteral("今天"), QStringLiteral("18"),
-         QStringLiteral("岁"), QStringLiteral("5天"), true, std::nullopt},
-    Case{"monthsOnly", QDate(2017, 11, 9), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"), QStringLiteral("4"),
-         QStringLiteral("岁"), QStringLiteral("2个月"), true, std::nullopt},
-    Case{"futureAge", QDate(2017, 4, 12), kNoon, QDate(2017, 5, 1), true, QString(), QString(),
-         QString(), QStringLiteral("时间差负值"), true, QStringLiteral("还有18天PREV")},
-    Case{"lastSecond", QDate(2017, 4, 12), QTime(23, 59, 59), QDate(2017, 5, 1), false, QStringLiteral("还有"),
-         QStringLiteral("18"), std::nullopt, QStringLiteral("0小时0分0秒"), true, QStringLiteral("还有18天PREV")},
-    Case{"farAhead", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12).addDays(100000), false, QStringLiteral("还有"),
-         QStringLiteral("99999"), std::nullopt, kLeft, true, QStringLiteral("还有99999天PREV")},
-    Case{"farPast", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12).addDays(-100000), false, QStringLiteral("过去"),
-         QStringLiteral("100000"), std::nullopt, kLeft, false, QStringLiteral("过去100000天")}));
+INSTANTIATE_TEST_SUITE_P(Table, Countdown,
+    ::testing::Values(Case { "ahead", QDate(2017, 4, 12), kNoon, QDate(2017, 5, 1), false, QStringLiteral("还有"),
+                          QStringLiteral("18"), std::nullopt, kLeft, true, QStringLiteral("还有18天PREV") },
+        Case { "tomorrow", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 13), false, QStringLiteral("还有"),
+            QStringLiteral("0"), std::nullopt, kLeft, true, QStringLiteral("还有0天PREV") },
+        Case { "today", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12), false, QStringLiteral("就是"),
+            QStringLiteral("今天"), QString(), kLeft, false, QStringLiteral("就是今天！") },
+        Case { "todayAge", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12), true, QStringLiteral("就是"),
+            QStringLiteral("今天"), QString(), std::nullopt, false, QStringLiteral("就是今天！") },
+        Case { "passed", QDate(2017, 4, 12), kNoon, QDate(2013, 9, 9), false, QStringLiteral("过去"),
+            QStringLiteral("1311"), std::nullopt, kLeft, false, QStringLiteral("过去1311天") },
+        Case { "age", QDate(2017, 4, 12), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"), QStringLiteral("3"),
+            QStringLiteral("岁"), QStringLiteral("7个月3天"), true, std::nullopt },
+        Case { "birthday", QDate(2017, 9, 9), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"),
+            QStringLiteral("4"), QStringLiteral("岁"), QString(), true, std::nullopt },
+        Case { "dayBefore", QDate(2017, 9, 8), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"),
+            QStringLiteral("3"), QStringLiteral("岁"), QStringLiteral("11个月30天"), true, std::nullopt },
+        Case { "leapAdjusted", QDate(2016, 2, 10), kNoon, QDate(2012, 2, 10), true, QStringLiteral("今天"),
+            QStringLiteral("3"), QStringLiteral("岁"), QString(), true, std::nullopt },
+        Case { "leapNextDay", QDate(2016, 2, 11), kNoon, QDate(2012, 2, 10), true, QStringLiteral("今天"),
+            QStringLiteral("4"), QStringLiteral("岁"), QStringLiteral("1天"), true, std::nullopt },
+        Case { "year2000", QDate(2018, 1, 25), kNoon, QDate(2000, 1, 20), true, QStringLiteral("今天"),
+            QStringLiteral("18"), QStringLiteral("岁"), QStringLiteral("5天"), true, std::nullopt },
+        Case { "monthsOnly", QDate(2017, 11, 9), kNoon, QDate(2013, 9, 9), true, QStringLiteral("今天"),
+            QStringLiteral("4"), QStringLiteral("岁"), QStringLiteral("2个月"), true, std::nullopt },
+        Case { "futureAge", QDate(2017, 4, 12), kNoon, QDate(2017, 5, 1), true, QString(), QString(), QString(),
+            QStringLiteral("时间差负值"), true, QStringLiteral("还有18天PREV") },
+        Case { "lastSecond", QDate(2017, 4, 12), QTime(23, 59, 59), QDate(2017, 5, 1), false, QStringLiteral("还有"),
+            QStringLiteral("18"), std::nullopt, QStringLiteral("0小时0分0秒"), true, QStringLiteral("还有18天PREV") },
+        Case { "farAhead", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12).addDays(100000), false, QStringLiteral("还有"),
+            QStringLiteral("99999"), std::nullopt, kLeft, true, QStringLiteral("还有99999天PREV") },
+        Case { "farPast", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12).addDays(-100000), false, QStringLiteral("过去"),
+            QStringLiteral("100000"), std::nullopt, kLeft, false, QStringLiteral("过去100000天") }));
 
 TEST(Countdown, CaptionRepeatsTheDetailOfThePreviousTick)
 {
@@ -85,7 +85,7 @@ TEST(Countdown, CaptionRepeatsTheDetailOfThePreviousTick)
     QString detail = QStringLiteral("00小时00分00秒"); // the label's design text
     CountdownText t;
     for (int tick = 0; tick < 2; ++tick) {
-        t = ComputeCountdown(today, QTime(13, 5, 9), event, false, detail);
+        t = computeCountdown(today, QTime(13, 5, 9), event, false, detail);
         detail = *t.detail;
     }
     EXPECT_EQ(t.caption, QStringLiteral("还有18天10小时54分50秒"));

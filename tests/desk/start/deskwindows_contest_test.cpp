@@ -1,10 +1,10 @@
 // The contest window as the owner of tamseldesk's windows opens and ends it.
 
 #include "common/store/settingsstore.h"
-#include "desk/contest/form4.h"
+#include "desk/contest/contestwindow.h"
 #include "desk/start/traycommands.h"
 #include "desk/start/deskwindows.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/widget/widgetface.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
@@ -51,10 +51,10 @@ TEST_F(DeskContest, TheMenuItemMakesTheWindowOnceAndHidesTheWidget)
     EXPECT_EQ(windows->contestWindow(), nullptr) << "made only when first opened";
     fakes.music.setAddress(QStringLiteral("Data/1.mp3"));
     windows->menuItem(MenuContest)->trigger();
-    contest::Form4* form = windows->contestWindow();
+    contest::ContestWindow* form = windows->contestWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
     EXPECT_TRUE(fakes.music.address().isEmpty()) << "the desk's music is silenced";
     windows->openContest();
     EXPECT_EQ(windows->contestWindow(), form) << "the same window again";
@@ -63,8 +63,8 @@ TEST_F(DeskContest, TheMenuItemMakesTheWindowOnceAndHidesTheWidget)
 TEST_F(DeskContest, ClosingForgetsTheWindowAndItsState)
 {
     windows->openContest();
-    QPointer<contest::Form4> form = windows->contestWindow();
-    form->Command6_Click();
+    QPointer<contest::ContestWindow> form = windows->contestWindow();
+    form->recordTime();
     windows->closeContest();
     settleDeletes();
     EXPECT_TRUE(form.isNull());
@@ -77,7 +77,7 @@ TEST_F(DeskContest, ClosingForgetsTheWindowAndItsState)
 TEST_F(DeskContest, ItsOwnCloseButtonEndsItToo)
 {
     windows->openContest();
-    QPointer<contest::Form4> form = windows->contestWindow();
+    QPointer<contest::ContestWindow> form = windows->contestWindow();
     form->close();
     settleDeletes();
     EXPECT_TRUE(form.isNull());
@@ -91,7 +91,7 @@ TEST_F(DeskContest, OtherMenuItemsAndTheWidgetsLoadCloseIt)
     settleDeletes();
     EXPECT_EQ(windows->contestWindow(), nullptr);
     windows->openContest();
-    windows->form1().Form_Load();
+    windows->countdownWidget().load();
     settleDeletes();
     EXPECT_EQ(windows->contestWindow(), nullptr);
 }
@@ -99,22 +99,22 @@ TEST_F(DeskContest, OtherMenuItemsAndTheWidgetsLoadCloseIt)
 TEST_F(DeskContest, TextStyleButtonTakesTheWidgetsLargeNumber)
 {
     windows->openContest();
-    contest::Form4* form = windows->contestWindow();
+    contest::ContestWindow* form = windows->contestWindow();
     // The widget's number in a face and colour the contest labels do not
     // have yet, so that only taking them over makes them equal.
     QString family;
     for (const QString& f : QFontDatabase::families())
-        if (QFontInfo(QFont(f)).family() != QFontInfo(form->Label1->font()).family())
+        if (QFontInfo(QFont(f)).family() != QFontInfo(form->clockLabel->font()).family())
             family = f;
     ASSERT_FALSE(family.isEmpty()) << "only one font family is installed";
-    windows->form1().face().setFontFace(family);
-    windows->form1().face().setTextColour(QColor(12, 200, 34));
-    const QLabel* number = windows->form1().face()[WidgetFace::Label1_0];
-    ASSERT_NE(form->Label1->font().family(), number->font().family());
-    ASSERT_NE(form->Label1->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
+    windows->countdownWidget().face().setFontFace(family);
+    windows->countdownWidget().face().setTextColour(QColor(12, 200, 34));
+    const QLabel* number = windows->countdownWidget().face()[WidgetFace::Number];
+    ASSERT_NE(form->clockLabel->font().family(), number->font().family());
+    ASSERT_NE(form->clockLabel->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
 
-    form->Command5_Click();
-    for (QLabel* label : { form->Label1, form->Label2, form->Label3, form->Label4 }) {
+    form->copyDeskTextStyle();
+    for (QLabel* label : { form->clockLabel, form->hundredthsLabel, form->titleLabel, form->speakerLabel }) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), number->palette().color(QPalette::WindowText));
         EXPECT_EQ(label->font().family(), number->font().family());
     }
@@ -128,20 +128,20 @@ TEST_F(DeskContest, PowerOffAtTheCountDownsEndOnlyWhenTicked)
         SCOPED_TRACE(ticked ? "ticked" : "not ticked");
         fakes.powerOff.calls.clear();
         windows->openContest();
-        contest::Form4* form = windows->contestWindow();
+        contest::ContestWindow* form = windows->contestWindow();
         fakes.clock.setTick(1000);
-        form->Command3->click(); // the time boxes
-        form->Text1->setText(QStringLiteral("0"));
-        form->Text2->setText(QStringLiteral("0"));
-        form->Text3->setText(QStringLiteral("2"));
-        if (form->Check4->isChecked() != ticked)
-            form->Check4->click();
-        form->Command4->click();
-        form->Command1->click();
-        ASSERT_TRUE(form->Timer1->isActive());
+        form->settingsButton->click(); // the time boxes
+        form->hoursBox->setText(QStringLiteral("0"));
+        form->minutesBox->setText(QStringLiteral("0"));
+        form->secondsBox->setText(QStringLiteral("2"));
+        if (form->powerOffCheck->isChecked() != ticked)
+            form->powerOffCheck->click();
+        form->confirmButton->click();
+        form->startButton->click();
+        ASSERT_TRUE(form->tickTimer->isActive());
         EXPECT_TRUE(fakes.powerOff.calls.empty()) << "not before the end";
         fakes.clock.setTick(3200);
-        ASSERT_TRUE(test::waitFor([&] { return form->Label1->text() == QStringLiteral("时间到！"); }, 5000));
+        ASSERT_TRUE(test::waitFor([&] { return form->clockLabel->text() == QStringLiteral("时间到！"); }, 5000));
         // Whatever still turns after the end does not power off again.
         fakes.clock.setTick(9000);
         test::settle(200);

@@ -2,17 +2,17 @@
 #include "common/store/settingsstore.h"
 #include "common/text/linefile.h"
 #include "desk/calendar/calendarparts.h"
-#include "desk/calendar/frmmain.h"
-#include "desk/contest/form4.h"
+#include "desk/calendar/calendarwindow.h"
+#include "desk/contest/contestwindow.h"
 #include "desk/cycle/cycledata.h"
 #include "desk/cycle/cycleprompts.h"
 #include "desk/cycle/cyclewindow.h"
 #include "desk/cycle/passworddigest.h"
 #include "desk/start/deskwindows.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/start/homepage.h"
 #include "desk/start/schedulepanel.h"
-#include "desk/widget/form2.h"
+#include "desk/widget/companionwindow.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
@@ -89,14 +89,15 @@ TEST_F(DeskWindowsTest, MenuHoldsTheSevenItemsAndTheRightClickAlwaysOpensIt)
     QStringList captions;
     for (QAction* item : windows->trayMenu().actions())
         captions << item->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("日历"), QStringLiteral("主要设置"), QStringLiteral("日程提醒"),
-                                     QStringLiteral("比赛记时"), QStringLiteral("红色警报"), QStringLiteral("官方网站"),
-                                     QStringLiteral("退出")}));
+    EXPECT_EQ(captions,
+        (QStringList { QStringLiteral("日历"), QStringLiteral("主要设置"), QStringLiteral("日程提醒"),
+            QStringLiteral("比赛记时"), QStringLiteral("红色警报"), QStringLiteral("官方网站"),
+            QStringLiteral("退出") }));
 
     // Even with every window hidden.
     fakes.tray.send(515);
-    EXPECT_FALSE(windows->form1().isVisible());
-    EXPECT_FALSE(windows->form1().companion().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().companion().isVisible());
     EXPECT_FALSE(windows->trayIconConfirmed());
     fakes.tray.send(516);
     EXPECT_TRUE(windows->trayMenu().isVisible());
@@ -108,18 +109,18 @@ TEST_F(DeskWindowsTest, LeftClickBringsBackTheWidgetOrItsSettingsPanel)
 {
     auto windows = started();
     fakes.tray.send(515);
-    ASSERT_FALSE(windows->form1().isVisible());
+    ASSERT_FALSE(windows->countdownWidget().isVisible());
     fakes.tray.send(513);
-    EXPECT_TRUE(windows->form1().isVisible());
-    EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+    EXPECT_TRUE(windows->countdownWidget().isVisible());
+    EXPECT_EQ(windows->countdownWidget().companion().pos(), windows->countdownWidget().pos());
 
     windows->menuCommand(MenuSchedule);
-    EXPECT_EQ(windows->form1().settings().windowMode, kWindowModeSettings);
+    EXPECT_EQ(windows->countdownWidget().settings().windowMode, kWindowModeSettings);
     fakes.tray.send(515);
     fakes.tray.send(513);
-    EXPECT_TRUE(windows->form1().isVisible());
-    EXPECT_TRUE(windows->form1().picture2().isVisible());
-    EXPECT_FALSE(windows->form1().companion().isVisible());
+    EXPECT_TRUE(windows->countdownWidget().isVisible());
+    EXPECT_TRUE(windows->countdownWidget().schedulePanel().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().companion().isVisible());
 }
 
 TEST_F(DeskWindowsTest, ViewSwitchReloadsIntoTheOtherViewAndUnconfirmsTheIcon)
@@ -127,30 +128,30 @@ TEST_F(DeskWindowsTest, ViewSwitchReloadsIntoTheOtherViewAndUnconfirmsTheIcon)
     auto windows = started();
     fakes.tray.send(512);
     ASSERT_TRUE(windows->trayIconConfirmed());
-    const int loads = windows->form1().loadCount();
+    const int loads = windows->countdownWidget().loadCount();
 
     windows->menuItem(MenuViewSwitch)->trigger();
-    EXPECT_EQ(windows->form1().settings().calendarMode, 1);
+    EXPECT_EQ(windows->countdownWidget().settings().calendarMode, 1);
     EXPECT_EQ(windows->menuItem(MenuViewSwitch)->text(), QStringLiteral("计时器"));
-    EXPECT_EQ(windows->form1().loadCount(), loads + 1);
-    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_EQ(windows->countdownWidget().loadCount(), loads + 1);
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
     EXPECT_FALSE(windows->trayIconConfirmed());
     // The reload read the mode back from the store it had just written.
     EXPECT_EQ(store.value(kDeskStoreApp, QStringLiteral("Form1.Check1(1)"), QStringLiteral("Value")).trimmed(),
               QStringLiteral("1"));
 
     windows->menuItem(MenuViewSwitch)->trigger();
-    EXPECT_EQ(windows->form1().settings().calendarMode, 0);
+    EXPECT_EQ(windows->countdownWidget().settings().calendarMode, 0);
     EXPECT_EQ(windows->menuItem(MenuViewSwitch)->text(), QStringLiteral("日历"));
-    EXPECT_TRUE(windows->form1().isVisible());
+    EXPECT_TRUE(windows->countdownWidget().isVisible());
 
     // A caption that names neither view only returns to normal mode.
     windows->menuCommand(MenuSettings);
     windows->menuItem(MenuViewSwitch)->setText(QStringLiteral("其他"));
     fakes.tray.send(512);
     windows->menuCommand(MenuViewSwitch);
-    EXPECT_EQ(windows->form1().settings().windowMode, kWindowModeNormal);
-    EXPECT_EQ(windows->form1().loadCount(), loads + 2);
+    EXPECT_EQ(windows->countdownWidget().settings().windowMode, kWindowModeNormal);
+    EXPECT_EQ(windows->countdownWidget().loadCount(), loads + 2);
     EXPECT_FALSE(windows->trayIconConfirmed());
 }
 
@@ -159,11 +160,11 @@ TEST_F(DeskWindowsTest, PointerMovePutsTheIconBackUntilTheTrayConfirmsIt)
     auto windows = started();
     const int adds = fakes.tray.addCalls;
     fakes.tray.shown = false;
-    QTest::mouseMove(&windows->form1(), QPoint(20, 20));
+    QTest::mouseMove(&windows->countdownWidget(), QPoint(20, 20));
     EXPECT_TRUE(fakes.tray.shown);
     fakes.tray.send(512);
     fakes.tray.shown = false;
-    QTest::mouseMove(&windows->form1(), QPoint(30, 30));
+    QTest::mouseMove(&windows->countdownWidget(), QPoint(30, 30));
     EXPECT_FALSE(fakes.tray.shown);
     EXPECT_EQ(fakes.tray.addCalls, adds);
 }
@@ -176,9 +177,9 @@ TEST_F(DeskWindowsTest, ALaterStartsKnockBringsTheHiddenViewForward)
     ASSERT_TRUE(beacon.listen());
     windows->answerKnocks(beacon);
     windows->openContest(); // the contest window hides the widget
-    ASSERT_FALSE(windows->form1().isVisible());
+    ASSERT_FALSE(windows->countdownWidget().isVisible());
     EXPECT_TRUE(platform::InstanceBeacon(name).knock());
-    EXPECT_TRUE(test::waitFor([&] { return windows->form1().isVisible(); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return windows->countdownWidget().isVisible(); }, 5000));
 }
 
 TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
@@ -206,7 +207,7 @@ TEST_F(DeskWindowsTest, CycleItemAsksForThePasswordOnlyWhenOneIsSet)
     EXPECT_FALSE(windows->cycleWindow().isVisible());
     windows->menuCommand(MenuCycle);
     EXPECT_FALSE(windows->cycleWindow().isVisible());
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("密码错误!如忘记密码,输入“purge”清空原始数据！")});
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("密码错误!如忘记密码,输入“purge”清空原始数据！") });
     windows->menuCommand(MenuCycle);
     EXPECT_EQ(prompts.asked, (QStringList{question, question, question}));
     EXPECT_TRUE(windows->cycleWindow().isVisible());
@@ -221,7 +222,7 @@ TEST_F(DeskWindowsTest, FirstExitOpensTheHomePageOnceAndRemembersIt)
         ASSERT_EQ(fakes.web.opened.size(), 1);
         EXPECT_EQ(fakes.web.opened[0], storedHomePage(store, dir.path()));
         EXPECT_TRUE(fakes.web.opened[0].endsWith(QStringLiteral("/help.html")));
-        EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("感谢您的首次使用，以后不会再弹出网页！")});
+        EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("感谢您的首次使用，以后不会再弹出网页！") });
         const QStringList lines = msetLines();
         ASSERT_EQ(lines.size(), 14);
         EXPECT_EQ(lines[7].trimmed(), QStringLiteral("1"));
@@ -253,7 +254,7 @@ TEST_F(DeskWindowsTest, NoThanksWhileNoPageOpened)
     auto windows = started();
     windows->menuCommand(MenuExit);
     EXPECT_EQ(fakes.web.opened.size(), 2);
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("感谢您的首次使用，以后不会再弹出网页！")});
+    EXPECT_EQ(prompts.messages, QStringList { QStringLiteral("感谢您的首次使用，以后不会再弹出网页！") });
     EXPECT_EQ(msetLines().value(7).trimmed(), QStringLiteral("1"));
 }
 
@@ -276,15 +277,15 @@ TEST_F(DeskWindowsTest, WithoutATrayTheWidgetItselfOffersTheMenuAndTheLeftClick)
     if (windows->trayAvailable())
         GTEST_SKIP() << "this display has a notification area";
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
-    QCoreApplication::sendEvent(&windows->form1(), &rightClick);
+    QCoreApplication::sendEvent(&windows->countdownWidget(), &rightClick);
     EXPECT_TRUE(windows->trayMenu().isVisible());
     EXPECT_EQ(windows->trayMenu().actions().size(), 7);
     windows->trayMenu().hide();
 
     // A click that does not drag brings the current view back, as the tray's would.
-    windows->form1().companion().move(0, 0);
-    QTest::mouseClick(&windows->form1(), Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_EQ(windows->form1().companion().pos(), windows->form1().pos());
+    windows->countdownWidget().companion().move(0, 0);
+    QTest::mouseClick(&windows->countdownWidget(), Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(windows->countdownWidget().companion().pos(), windows->countdownWidget().pos());
 }
 
 // A StatusNotifierItem host shows only the menu the icon carries; an XEmbed
@@ -306,8 +307,8 @@ TEST_F(DeskWindowsTest, WithoutATrayTheViewAlwaysComesBack)
 {
     auto windows = started();
     ASSERT_FALSE(windows->trayAvailable());
-    Form1& widget = windows->form1();
-    Form2& companion = widget.companion();
+    CountdownWidget& widget = windows->countdownWidget();
+    CompanionWindow& companion = widget.companion();
     const auto viewShown = [&] {
         return widget.isVisible() && companion.isVisible() && companion.geometry() == widget.geometry();
     };
@@ -324,7 +325,7 @@ TEST_F(DeskWindowsTest, WithoutATrayTheViewAlwaysComesBack)
 
     fakes.tray.send(515);
     ASSERT_FALSE(companion.isVisible());
-    windows->MouseleftDown(); // what a click on the widget does without a tray
+    windows->showCurrentView(); // what a click on the widget does without a tray
     EXPECT_TRUE(viewShown());
 
     companion.close();
@@ -338,7 +339,7 @@ TEST_F(DeskWindowsTest, WithATrayTheContestWindowClosesAlone)
     auto windows = started();
     windows->openContest();
     windows->contestWindow()->unload();
-    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
 }
 
 // ---- the calendar ---------------------------------------------------------
@@ -346,21 +347,21 @@ TEST_F(DeskWindowsTest, WithATrayTheContestWindowClosesAlone)
 TEST_F(DeskWindowsTest, CalendarModeAtStartShowsTheCalendarOverItsCompanion)
 {
     auto windows = startedInCalendarMode();
-    frmMain* calendar = windows->calendarWindow();
+    CalendarWindow* calendar = windows->calendarWindow();
     ASSERT_NE(calendar, nullptr);
     EXPECT_TRUE(calendar->isVisible());
-    EXPECT_FALSE(windows->form1().isVisible());
-    EXPECT_FALSE(windows->form1().timer1().isActive()); // the hidden widget does not tick
-    EXPECT_TRUE(windows->form1().dueTimer().isActive());
-    Form2& companion = windows->form1().companion();
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().tickTimer().isActive()); // the hidden widget does not tick
+    EXPECT_TRUE(windows->countdownWidget().dueTimer().isActive());
+    CompanionWindow& companion = windows->countdownWidget().companion();
     EXPECT_TRUE(companion.isVisible());
     EXPECT_EQ(companion.geometry(), calendar->geometry());
     EXPECT_EQ(calendar->heading(), QStringLiteral("2017年4月12日 星期三  丁酉(鸡) 三月十六"));
 
     // Enlarged and rolled up, the companion stays behind or steps aside.
-    calendar->Label2_Click();
+    calendar->toggleEnlarged();
     EXPECT_EQ(companion.geometry(), calendar->geometry());
-    calendar->Label2_Click();
+    calendar->toggleEnlarged();
     QTest::mouseMove(calendar, QPoint(1, 200));
     ASSERT_TRUE(calendar->rolledUp());
     EXPECT_FALSE(companion.isVisible());
@@ -374,7 +375,7 @@ TEST_F(DeskWindowsTest, WithoutATrayTheCalendarOffersTheMenuToo)
     auto windows = startedInCalendarMode();
     if (windows->trayAvailable())
         GTEST_SKIP() << "this display has a notification area";
-    frmMain* calendar = windows->calendarWindow();
+    CalendarWindow* calendar = windows->calendarWindow();
     ASSERT_NE(calendar, nullptr);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(100, 200), calendar->mapToGlobal(QPoint(100, 200)));
     QCoreApplication::sendEvent(calendar, &rightClick);
@@ -390,24 +391,24 @@ TEST_F(DeskWindowsTest, CalendarDeskModeMakesNoCalendarUntilTheViewSwitches)
     windows->menuCommand(MenuViewSwitch);
     ASSERT_NE(windows->calendarWindow(), nullptr);
     EXPECT_TRUE(windows->calendarWindow()->isVisible());
-    EXPECT_FALSE(windows->form1().isVisible());
+    EXPECT_FALSE(windows->countdownWidget().isVisible());
     windows->menuCommand(MenuViewSwitch);
     EXPECT_FALSE(windows->calendarWindow()->isVisible());
-    EXPECT_TRUE(windows->form1().isVisible());
+    EXPECT_TRUE(windows->countdownWidget().isVisible());
 }
 
 TEST_F(DeskWindowsTest, CalendarFontChosenInThePanelIsSavedOnExit)
 {
     auto windows = startedInCalendarMode();
-    frmMain& calendar = *windows->calendarWindow();
+    CalendarWindow& calendar = *windows->calendarWindow();
     ASSERT_TRUE(test::waitFor([&] { return calendar.fontsListed(); }));
-    calendar.Label7_Click();
-    const int index = calendar.Combo1->findText(QStringLiteral("黑体"));
+    calendar.toggleFontPanel();
+    const int index = calendar.fontCombo->findText(QStringLiteral("黑体"));
     ASSERT_GE(index, 0);
-    calendar.Combo1->setCurrentIndex(index);
-    emit calendar.Combo1->activated(index);
-    calendar.Text1->setText(QStringLiteral("20"));
-    calendar.Label7_Click();
+    calendar.fontCombo->setCurrentIndex(index);
+    emit calendar.fontCombo->activated(index);
+    calendar.fontSizeBox->setText(QStringLiteral("20"));
+    calendar.toggleFontPanel();
 
     windows->exitProgram(DeskWindows::Quiet);
     EXPECT_FALSE(calendar.isVisible());
@@ -425,8 +426,8 @@ TEST_F(DeskWindowsTest, AStoredCalendarFontReachesTheCalendarAtLoad)
     s.textColour = QStringLiteral("255");
     ASSERT_TRUE(saveMset(s, dir.path()));
     auto windows = startedInCalendarMode();
-    frmMain& calendar = *windows->calendarWindow();
+    CalendarWindow& calendar = *windows->calendarWindow();
     EXPECT_EQ(calendar.gridFont().family(), QStringLiteral("黑体"));
     EXPECT_EQ(calendar.gridFont().pointSize(), 14);
-    EXPECT_EQ(calendar.Text1->text(), QStringLiteral("14"));
+    EXPECT_EQ(calendar.fontSizeBox->text(), QStringLiteral("14"));
 }

@@ -9,7 +9,7 @@
 #include "common/text/gbk.h"
 #include "common/text/linefile.h"
 #include "desk/settings/desksettings.h"
-#include "desk/start/form1.h"
+#include "desk/start/countdownwidget.h"
 #include "desk/start/schedule.h"
 #include "tests/support/fakes.h"
 #include "tests/support/fuzzseed.h"
@@ -245,10 +245,10 @@ TEST(FileFuzz, LoadAndUnloadSurviveAnyFiles)
     for (int i = 0; i < 5; ++i) {
         const Clock::time_point begun = Clock::now();
         SettingsStore store(storeDir.path());
-        Form1 form(dir.path(), store);
-        form.Form_Load();
-        form.Timer1_Timer();
-        form.Form_unLoad();
+        CountdownWidget form(dir.path(), store);
+        form.load();
+        form.tick();
+        form.unload();
         starts.push_back(Clock::now() - begun);
     }
     std::sort(starts.begin(), starts.end());
@@ -279,10 +279,10 @@ TEST(FileFuzz, LoadAndUnloadSurviveAnyFiles)
         watchdog.arm(c);
         {
             SettingsStore store(storeDir.path());
-            Form1 form(dir.path(), store);
-            form.Form_Load();
-            form.Timer1_Timer();
-            form.Form_unLoad();
+            CountdownWidget form(dir.path(), store);
+            form.load();
+            form.tick();
+            form.unload();
         }
         watchdog.disarm();
 

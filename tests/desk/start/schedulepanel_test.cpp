@@ -37,29 +37,30 @@ TEST(SchedulePanel, ClickingARowSelectsItInBothListsAndRemoveDeletesIt)
     Schedule schedule = fourEntries();
     SchedulePanel panel(schedule, [] { return true; });
     panel.show();
-    clickRow(panel.List2, 2);
-    EXPECT_EQ(panel.List1->currentRow(), 2);
-    clickRow(panel.List1, 2);
-    EXPECT_EQ(panel.List2->currentRow(), 2);
+    clickRow(panel.thingList, 2);
+    EXPECT_EQ(panel.dateList->currentRow(), 2);
+    clickRow(panel.dateList, 2);
+    EXPECT_EQ(panel.thingList->currentRow(), 2);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kRemove);
-    EXPECT_EQ(schedule.dates, (QStringList{QStringLiteral("2017/1/1"), QStringLiteral("2017/1/2"), QStringLiteral("2017/1/4")}));
+    EXPECT_EQ(schedule.dates,
+        (QStringList { QStringLiteral("2017/1/1"), QStringLiteral("2017/1/2"), QStringLiteral("2017/1/4") }));
     EXPECT_EQ(schedule.things, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D")}));
-    EXPECT_EQ(panel.List1->count(), 3);
-    EXPECT_EQ(panel.List2->count(), 3);
+    EXPECT_EQ(panel.dateList->count(), 3);
+    EXPECT_EQ(panel.thingList->count(), 3);
 }
 
 TEST(SchedulePanel, AddUsesThePickerAndBlankForNoText)
 {
     Schedule schedule;
     SchedulePanel panel(schedule, [] { return true; });
-    EXPECT_EQ(panel.DTPicker51->date(), QDate(2014, 12, 12));
-    panel.DTPicker51->setDate(QDate(2017, 12, 31));
+    EXPECT_EQ(panel.datePicker->date(), QDate(2014, 12, 12));
+    panel.datePicker->setDate(QDate(2017, 12, 31));
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
-    panel.Text51->setText(QStringLiteral("跨年"));
+    panel.thingBox->setText(QStringLiteral("跨年"));
     QTest::mouseClick(&panel, Qt::RightButton, {}, kAdd);
     EXPECT_EQ(schedule.dates, (QStringList{QStringLiteral("2017/12/31"), QStringLiteral("2017/12/31")}));
     EXPECT_EQ(schedule.things, (QStringList{QStringLiteral("（空白）"), QStringLiteral("跨年")}));
-    EXPECT_EQ(panel.Text51->text(), QStringLiteral("跨年"));
+    EXPECT_EQ(panel.thingBox->text(), QStringLiteral("跨年"));
 }
 
 TEST(SchedulePanel, ZonesActOnlyInSettingsMode)
@@ -67,7 +68,7 @@ TEST(SchedulePanel, ZonesActOnlyInSettingsMode)
     Schedule schedule = fourEntries();
     bool settingsMode = false;
     SchedulePanel panel(schedule, [&] { return settingsMode; });
-    panel.List1->setCurrentRow(0);
+    panel.dateList->setCurrentRow(0);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kRemove);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
     EXPECT_EQ(schedule.dates.size(), 4);
@@ -91,42 +92,42 @@ TEST(SchedulePanel, LunarChoiceAddsALunarEntryShownInChinese)
     Schedule schedule = fourEntries();
     SchedulePanel panel(schedule, [] { return true; });
     panel.show();
-    EXPECT_FALSE(panel.ComboLunarMonth->isVisible());
+    EXPECT_FALSE(panel.lunarMonthCombo->isVisible());
     // 2020-06-06 is 闰四月十五: the boxes start there, and 2020 offers 闰四月.
-    panel.DTPicker51->setDate(QDate(2020, 6, 6));
-    panel.CheckLunar->setChecked(true);
-    EXPECT_FALSE(panel.DTPicker51->isVisible());
-    EXPECT_TRUE(panel.ComboLunarMonth->isVisible());
-    ASSERT_EQ(panel.ComboLunarMonth->count(), 13);
-    EXPECT_EQ(panel.ComboLunarMonth->itemText(3), QStringLiteral("四月"));
-    EXPECT_EQ(panel.ComboLunarMonth->itemText(4), QStringLiteral("闰四月"));
-    EXPECT_EQ(panel.ComboLunarMonth->currentText(), QStringLiteral("闰四月"));
-    EXPECT_EQ(panel.ComboLunarDay->currentText(), QStringLiteral("十五"));
-    panel.Text51->setText(QStringLiteral("生日"));
+    panel.datePicker->setDate(QDate(2020, 6, 6));
+    panel.lunarCheck->setChecked(true);
+    EXPECT_FALSE(panel.datePicker->isVisible());
+    EXPECT_TRUE(panel.lunarMonthCombo->isVisible());
+    ASSERT_EQ(panel.lunarMonthCombo->count(), 13);
+    EXPECT_EQ(panel.lunarMonthCombo->itemText(3), QStringLiteral("四月"));
+    EXPECT_EQ(panel.lunarMonthCombo->itemText(4), QStringLiteral("闰四月"));
+    EXPECT_EQ(panel.lunarMonthCombo->currentText(), QStringLiteral("闰四月"));
+    EXPECT_EQ(panel.lunarDayCombo->currentText(), QStringLiteral("十五"));
+    panel.thingBox->setText(QStringLiteral("生日"));
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
     // Then 八月三十 by hand.
-    panel.ComboLunarMonth->setCurrentIndex(8);
-    panel.ComboLunarDay->setCurrentIndex(29);
-    panel.Text51->clear();
+    panel.lunarMonthCombo->setCurrentIndex(8);
+    panel.lunarDayCombo->setCurrentIndex(29);
+    panel.thingBox->clear();
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kAdd);
     EXPECT_EQ(schedule.dates.size(), 4);
     EXPECT_EQ(schedule.lunarDates, (QStringList{QStringLiteral("闰4/15"), QStringLiteral("8/30")}));
     EXPECT_EQ(schedule.lunarThings, (QStringList{QStringLiteral("生日"), QStringLiteral("（空白）")}));
-    ASSERT_EQ(panel.List1->count(), 6);
-    EXPECT_EQ(panel.List1->item(4)->text(), QStringLiteral("闰四月十五"));
-    EXPECT_EQ(panel.List1->item(5)->text(), QStringLiteral("八月三十"));
-    EXPECT_EQ(panel.List2->item(4)->text(), QStringLiteral("生日"));
+    ASSERT_EQ(panel.dateList->count(), 6);
+    EXPECT_EQ(panel.dateList->item(4)->text(), QStringLiteral("闰四月十五"));
+    EXPECT_EQ(panel.dateList->item(5)->text(), QStringLiteral("八月三十"));
+    EXPECT_EQ(panel.thingList->item(4)->text(), QStringLiteral("生日"));
 
     // A lunar row is removed from the lunar lists only.
-    clickRow(panel.List1, 4);
+    clickRow(panel.dateList, 4);
     QTest::mouseClick(&panel, Qt::LeftButton, {}, kRemove);
     EXPECT_EQ(schedule.lunarDates, QStringList{QStringLiteral("8/30")});
     EXPECT_EQ(schedule.dates.size(), 4);
-    EXPECT_EQ(panel.List2->count(), 5);
+    EXPECT_EQ(panel.thingList->count(), 5);
 
     // A year without a leap month offers the twelve months.
-    panel.CheckLunar->setChecked(false);
-    panel.DTPicker51->setDate(QDate(2021, 6, 6));
-    panel.CheckLunar->setChecked(true);
-    EXPECT_EQ(panel.ComboLunarMonth->count(), 12);
+    panel.lunarCheck->setChecked(false);
+    panel.datePicker->setDate(QDate(2021, 6, 6));
+    panel.lunarCheck->setChecked(true);
+    EXPECT_EQ(panel.lunarMonthCombo->count(), 12);
 }

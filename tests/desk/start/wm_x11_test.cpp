@@ -6,11 +6,11 @@
 
 #include "common/platform/x11desktop.h"
 #include "common/store/settingsstore.h"
-#include "desk/calendar/frmmain.h"
-#include "desk/contest/form4.h"
+#include "desk/calendar/calendarwindow.h"
+#include "desk/contest/contestwindow.h"
 #include "desk/start/deskwindows.h"
-#include "desk/start/form1.h"
-#include "desk/widget/form2.h"
+#include "desk/start/countdownwidget.h"
+#include "desk/widget/companionwindow.h"
 #include "tests/support/cputime.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
@@ -57,7 +57,8 @@ bool viewable(const QWidget& window)
 
 QString property(const QWidget& window, const char* name)
 {
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(name)});
+    return run(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(name) });
 }
 
 bool pointerTo(QPoint at)
@@ -115,7 +116,7 @@ protected:
     {
         if (windows->calendarWindow() && windows->calendarWindow()->isVisible())
             return *windows->calendarWindow();
-        return windows->form1();
+        return windows->countdownWidget();
     }
 
     void TearDown() override
@@ -162,7 +163,7 @@ TEST_F(DeskUnderWm, FollowsACompositorThatStartsAndStops)
     EXPECT_TRUE(test::waitFor([] { return !platform::compositorRunning(); }, 10000));
     // The widget drew its own picture again once the compositor was gone.
     double share = 1;
-    EXPECT_TRUE(test::waitFor([&] { return (share = blackShare(windows->form1())) < 0.05; }, 5000)) << share;
+    EXPECT_TRUE(test::waitFor([&] { return (share = blackShare(windows->countdownWidget())) < 0.05; }, 5000)) << share;
 }
 
 // A right click opens the menu on every window (there is no tray) and moves
@@ -175,7 +176,7 @@ TEST_F(DeskUnderWm, RightClickOpensTheMenuAndMovesNothing)
         QPoint inside;
     };
     const Case cases[] = {
-        {"widget", [](DeskWindows& w) -> QWidget& { return w.form1(); }, {120, 120}},
+        {"widget", [](DeskWindows& w) -> QWidget& { return w.countdownWidget(); }, {120, 120}},
         {"calendar",
          [](DeskWindows& w) -> QWidget& {
              w.menuCommand(MenuViewSwitch);
@@ -214,13 +215,13 @@ TEST_F(DeskUnderWm, MinimisedWindowsComeBack)
         std::function<QWidget&(DeskWindows&)> window;
         std::function<void(DeskWindows&)> bringBack;
     };
-    const auto widget = [](DeskWindows& w) -> QWidget& { return w.form1(); };
+    const auto widget = [](DeskWindows& w) -> QWidget& { return w.countdownWidget(); };
     const auto calendar = [](DeskWindows& w) -> QWidget& { return *w.calendarWindow(); };
     const Case cases[] = {
-        {"the tray's left click on the widget", false, widget, [](DeskWindows& w) { w.MouseleftDown(); }},
+        {"the tray's left click on the widget", false, widget, [](DeskWindows& w) { w.showCurrentView(); }},
         {"a second start", false, widget, [](DeskWindows& w) { w.bringCurrentViewToFront(); }},
         {"主要设置", false, widget, [](DeskWindows& w) { w.menuCommand(MenuSettings); }},
-        {"the tray's left click on the calendar", true, calendar, [](DeskWindows& w) { w.MouseleftDown(); }},
+        {"the tray's left click on the calendar", true, calendar, [](DeskWindows& w) { w.showCurrentView(); }},
         {"比赛记时", false,
          [](DeskWindows& w) -> QWidget& {
              w.openContest();
@@ -246,9 +247,9 @@ TEST_F(DeskUnderWm, MinimisedWindowsComeBack)
 TEST_F(DeskUnderWm, TheCompanionKeepsUpDuringTheWindowManagersMove)
 {
     start();
-    Form1& form = windows->form1();
-    Form2& companion = form.companion();
-    form.timer1().stop(); // only the drag repaints
+    CountdownWidget& form = windows->countdownWidget();
+    CompanionWindow& companion = form.companion();
+    form.tickTimer().stop(); // only the drag repaints
     ASSERT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }));
     const QPoint from = onScreen(form).origin;
 
@@ -282,7 +283,8 @@ TEST_F(DeskUnderWm, TheCompanionKeepsUpDuringTheWindowManagersMove)
 TEST_F(DeskUnderWm, TaskbarStatesAndIcons)
 {
     start();
-    for (QWidget* w : {static_cast<QWidget*>(&windows->form1()), static_cast<QWidget*>(&windows->form1().companion())}) {
+    for (QWidget* w : { static_cast<QWidget*>(&windows->countdownWidget()),
+             static_cast<QWidget*>(&windows->countdownWidget().companion()) }) {
         SCOPED_TRACE(w->objectName().toStdString());
         const QString states = property(*w, "_NET_WM_STATE");
         EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << states.toStdString();

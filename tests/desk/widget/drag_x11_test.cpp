@@ -4,8 +4,8 @@
 
 #include "tests/support/paintcounter.h"
 #include "common/store/settingsstore.h"
-#include "desk/start/form1.h"
-#include "desk/widget/form2.h"
+#include "desk/start/countdownwidget.h"
+#include "desk/widget/companionwindow.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/cputime.h"
 #include "tests/support/fakes.h"
@@ -44,9 +44,9 @@ TEST(DragOnX11, WidgetAndCompanionEndAtTheSamePlace)
     DeskSettings s;
     s.mute = 1;
     ASSERT_TRUE(saveMset(s, dir.path()));
-    Form1 form(dir.path(), store);
-    form.Form_Load();
-    form.timer1().stop(); // only the drag repaints
+    CountdownWidget form(dir.path(), store);
+    form.load();
+    form.tickTimer().stop(); // only the drag repaints
     form.move(600, 200);
     ASSERT_TRUE(test::waitFor([&] { return placeOnScreen(form) == QPoint(600, 200); }));
     ASSERT_TRUE(test::waitFor([&] { return placeOnScreen(form.companion()) == QPoint(600, 200); }));

@@ -11,8 +11,8 @@ using Face = WidgetFace;
 
 namespace {
 
-const Face::Id kShadows[] = {Face::Label8, Face::Label9, Face::Label10, Face::Label11,
-                             Face::Label12_0, Face::Label13_0, Face::Label14_0, Face::Label15};
+const Face::Id kShadows[] = {Face::NumberLightShadow, Face::NumberShadow, Face::UnitShadow, Face::LeadWordShadow,
+                             Face::PrefixShadow, Face::EventTitleShadow, Face::EventDateShadow, Face::DetailShadow};
 
 bool visible(QWidget& host, Face& face, Face::Id id)
 {
@@ -25,33 +25,33 @@ TEST(WidgetFace, LayoutFollowsTheDesignInTwips)
 {
     QWidget host;
     Face face(&host);
-    EXPECT_EQ(face[Face::Label1_0]->geometry(), QRect(96, 88, 321, 193));
-    EXPECT_EQ(face[Face::Label4_0]->text(), QStringLiteral("距离"));
-    EXPECT_EQ(face[Face::Label6_0]->text(), QStringLiteral("00小时00分00秒"));
-    EXPECT_EQ(face[Face::Label1_0]->font().pixelSize(), 200); // 150 pt at 96 dpi
-    EXPECT_EQ(face[Face::Label52]->font().family(), QStringLiteral("宋体"));
-    EXPECT_FALSE(visible(host, face, Face::Label16));
-    EXPECT_EQ(face[Face::Label9]->palette().color(QPalette::WindowText), fromStoredColour(kShadowGrey));
-    EXPECT_EQ(face[Face::Label1_0]->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+    EXPECT_EQ(face[Face::Number]->geometry(), QRect(96, 88, 321, 193));
+    EXPECT_EQ(face[Face::LeadWord]->text(), QStringLiteral("距离"));
+    EXPECT_EQ(face[Face::Detail]->text(), QStringLiteral("00小时00分00秒"));
+    EXPECT_EQ(face[Face::Number]->font().pixelSize(), 200); // 150 pt at 96 dpi
+    EXPECT_EQ(face[Face::Reminder]->font().family(), QStringLiteral("宋体"));
+    EXPECT_FALSE(visible(host, face, Face::NoticeLine));
+    EXPECT_EQ(face[Face::NumberShadow]->palette().color(QPalette::WindowText), fromStoredColour(kShadowGrey));
+    EXPECT_EQ(face[Face::Number]->palette().color(QPalette::WindowText), QColor(255, 128, 0));
 }
 
 TEST(WidgetFace, SwitchingShadowOffHidesAllEightShadows)
 {
     QWidget host;
     Face face(&host);
-    face.liti(true, false);
+    face.showShadows(true, false);
     for (Face::Id id : kShadows)
         EXPECT_TRUE(visible(host, face, id)) << id;
-    face.pingmian();
+    face.hideShadows();
     for (Face::Id id : kShadows)
         EXPECT_FALSE(visible(host, face, id)) << id;
     // Back on: the lead word's shadow only without the age option, and the
     // detail's shadow only with the detail.
-    face.setVisible(Face::Label6_0, false);
-    face.liti(true, true);
-    EXPECT_FALSE(visible(host, face, Face::Label11));
-    EXPECT_FALSE(visible(host, face, Face::Label15));
-    EXPECT_TRUE(visible(host, face, Face::Label9));
+    face.setVisible(Face::Detail, false);
+    face.showShadows(true, true);
+    EXPECT_FALSE(visible(host, face, Face::LeadWordShadow));
+    EXPECT_FALSE(visible(host, face, Face::DetailShadow));
+    EXPECT_TRUE(visible(host, face, Face::NumberShadow));
 }
 
 TEST(WidgetFace, SyncfontsCopiesFaceAndBoldButNotSizes)
@@ -59,22 +59,22 @@ TEST(WidgetFace, SyncfontsCopiesFaceAndBoldButNotSizes)
     QWidget host;
     Face face(&host);
     face.setFontFace(QStringLiteral("宋体"));
-    face.applybold(false);
-    for (Face::Id id : {Face::Label2_0, Face::Label5, Face::Label15, Face::Label8}) {
+    face.setBold(false);
+    for (Face::Id id : {Face::EventDate, Face::Prefix, Face::DetailShadow, Face::NumberLightShadow}) {
         EXPECT_EQ(face[id]->font().family(), QStringLiteral("宋体")) << id;
         EXPECT_FALSE(face[id]->font().bold()) << id;
     }
-    EXPECT_EQ(face[Face::Label5]->font().pixelSize(), 41); // 30.75 pt keeps its size
-    EXPECT_EQ(face[Face::Label16]->font().family(), QStringLiteral("黑体"));
-    EXPECT_TRUE(face[Face::Label16]->font().bold());
+    EXPECT_EQ(face[Face::Prefix]->font().pixelSize(), 41); // 30.75 pt keeps its size
+    EXPECT_EQ(face[Face::NoticeLine]->font().family(), QStringLiteral("黑体"));
+    EXPECT_TRUE(face[Face::NoticeLine]->font().bold());
 }
 
 TEST(WidgetFace, SetTextReportsChangesOnly)
 {
     QWidget host;
     Face face(&host);
-    EXPECT_TRUE(face.setText(Face::Label1_0, QStringLiteral("18")));
-    EXPECT_FALSE(face.setText(Face::Label1_0, QStringLiteral("18")));
+    EXPECT_TRUE(face.setText(Face::Number, QStringLiteral("18")));
+    EXPECT_FALSE(face.setText(Face::Number, QStringLiteral("18")));
 }
 
 TEST(StoredColour, BlueGreenRedOrder)
@@ -106,13 +106,13 @@ TEST(WidgetFace, AVeryLongTitleIsShortenedAtAReadableSize)
 {
     QWidget host;
     Face face(&host);
-    QLabel* title = face[Face::Label7];
-    face.setText(Face::Label7, QStringLiteral("考试"));
+    QLabel* title = face[Face::EventTitle];
+    face.setText(Face::EventTitle, QStringLiteral("考试"));
     const int full = inkRows(title);
     ASSERT_GT(full, 15);
 
     const QString longName = QString(80, QChar(u'考'));
-    face.setText(Face::Label7, longName);
+    face.setText(Face::EventTitle, longName);
     EXPECT_GE(inkRows(title), full * 2 / 3); // not a hairline
     const FittedText fitted = Face::fitText(title->font(), longName, title->width(), true);
     EXPECT_GE(fitted.font.pixelSize(), Face::kReadablePixels);
@@ -121,7 +121,7 @@ TEST(WidgetFace, AVeryLongTitleIsShortenedAtAReadableSize)
 
     // A big number shrinks as far as it must and is never shortened.
     const QString days = QStringLiteral("1234567");
-    const FittedText number = Face::fitText(face[Face::Label1_0]->font(), days, face[Face::Label1_0]->width(), false);
+    const FittedText number = Face::fitText(face[Face::Number]->font(), days, face[Face::Number]->width(), false);
     EXPECT_EQ(number.text, days);
-    EXPECT_LE(QFontMetrics(number.font).horizontalAdvance(days), face[Face::Label1_0]->width());
+    EXPECT_LE(QFontMetrics(number.font).horizontalAdvance(days), face[Face::Number]->width());
 }

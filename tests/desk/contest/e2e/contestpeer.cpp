@@ -10,10 +10,10 @@
 #include "common/platform/qtimpl.h"
 #include "common/store/settingsstore.h"
 #include "desk/contest/contestprompts.h"
-#include "desk/contest/form4.h"
+#include "desk/contest/contestwindow.h"
 #include "desk/start/deskwindows.h"
-#include "hub/serverform.h"
-#include "judge/judgeform.h"
+#include "hub/relaywindow.h"
+#include "judge/judgewindow.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/xdotool.h"
 
@@ -72,7 +72,7 @@ QString multiLine(QString text)
     return text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
-// tamseldesk as its Main builds it, in a prepared program folder with a
+// tamseldesk as runDesk builds it, in a prepared program folder with a
 // settings store of its own; the contest window is opened through the
 // owner of the windows, as the tray menu's 比赛记时 does.
 class Desk {
@@ -103,39 +103,40 @@ public:
             answer(QStringLiteral("fail no contest window"));
             return;
         }
-        contest::Form4& form = *windows.contestWindow();
+        contest::ContestWindow& window = *windows.contestWindow();
         if (command == u"listen") {
-            const auto listening = [&] { return (*form.sock)[0].state() == link::TcpLink::State::Listening; };
-            if (!test::focusWindow(form) || !test::typeKeys({ QStringLiteral("ctrl+k") }))
+            const auto listening = [&] { return (*window.relayLinks)[0].state() == link::TcpLink::State::Listening; };
+            if (!test::focusWindow(window) || !test::typeKeys({ QStringLiteral("ctrl+k") }))
                 answer(QStringLiteral("fail xdotool"));
             else
                 answer(waitFor(listening, 10000) ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
         } else if (command == u"state") {
-            answer(QStringLiteral("speaker\t") + oneLine(form.Label4->text()) + u'\t'
-                + (form.Label4->isVisible() ? u'1' : u'0'));
-            answer(QStringLiteral("clock\t") + (form.Label1->isVisible() ? u'1' : u'0'));
+            answer(QStringLiteral("speaker\t") + oneLine(window.speakerLabel->text()) + u'\t'
+                + (window.speakerLabel->isVisible() ? u'1' : u'0'));
+            answer(QStringLiteral("clock\t") + (window.clockLabel->isVisible() ? u'1' : u'0'));
             answer(QStringLiteral("frame\t%1\t%2\t%3\t%4")
-                       .arg(form.width())
-                       .arg(form.height())
-                       .arg(form.Label4->y())
-                       .arg(form.Label4->height()));
-            for (const QString& line : form.results())
+                       .arg(window.width())
+                       .arg(window.height())
+                       .arg(window.speakerLabel->y())
+                       .arg(window.speakerLabel->height()));
+            for (const QString& line : window.results())
                 answer(QStringLiteral("list\t") + oneLine(line));
-            for (const auto& item : form.surface().items())
+            for (const auto& item : window.surface().items())
                 answer((item.kind == contest::SurfaceItem::Kind::Ellipse ? QStringLiteral("ellipse\t")
                                                                          : QStringLiteral("text\t"))
                     + QStringLiteral("%1\t%2\t%3\t").arg(item.at.x()).arg(item.at.y()).arg(item.rgb, 6, 16, QChar(u'0'))
                     + oneLine(item.text));
             answer(QStringLiteral("ok"));
         } else if (command == u"record") {
-            const auto lines = form.results().size();
-            if (!test::focusWindow(form) || !test::typeKeys({ QStringLiteral("F4") }))
+            const auto lines = window.results().size();
+            if (!test::focusWindow(window) || !test::typeKeys({ QStringLiteral("F4") }))
                 answer(QStringLiteral("fail xdotool"));
             else
-                answer(waitFor([&] { return form.results().size() > lines; }, 10000) ? QStringLiteral("ok")
-                                                                                     : QStringLiteral("fail not recorded"));
+                answer(waitFor([&] { return window.results().size() > lines; }, 10000)
+                        ? QStringLiteral("ok")
+                        : QStringLiteral("fail not recorded"));
         } else if (command == u"shot") {
-            answer(form.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));
+            answer(window.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));
         } else {
             answer(QStringLiteral("fail unknown"));
         }
@@ -153,31 +154,31 @@ public:
     void run(const QString& command, const QString& argument)
     {
         if (command == u"open") {
-            form.Form_Load();
-            form.dpmip->setText(kLoopback);
-            form.Text1->setText(kLoopback);
-            form.show();
+            relay.load();
+            relay.screenAddressBox->setText(kLoopback);
+            relay.judgeAddressBox->setText(kLoopback);
+            relay.show();
             answer(QStringLiteral("ok"));
         } else if (command == u"link") {
-            form.connect_but->click();
+            relay.connectScreenButton->click();
             const bool linked
-                = waitFor([&] { return form.DPMsock->state() == link::TcpLink::State::Connected; }, 15000);
+                = waitFor([&] { return relay.screenLink->state() == link::TcpLink::State::Connected; }, 15000);
             answer(linked ? QStringLiteral("ok") : QStringLiteral("fail not linked"));
         } else if (command == u"judges") {
-            answer(QStringLiteral("ok %1").arg(form.List2->count()));
+            answer(QStringLiteral("ok %1").arg(relay.judgeStateList->count()));
         } else if (command == u"name") {
-            form.CJTJ->setPlainText(argument);
-            form.Command8->click();
+            relay.scoreListBox->setPlainText(argument);
+            relay.sendNameButton->click();
             answer(QStringLiteral("ok"));
         } else if (command == u"scores") {
-            form.CJTJ->setPlainText(multiLine(argument));
-            form.Command6->click();
+            relay.scoreListBox->setPlainText(multiLine(argument));
+            relay.sendScoreListButton->click();
             answer(QStringLiteral("ok"));
         } else if (command == u"announce") {
-            form.Command4->click();
+            relay.announceButton->click();
             answer(QStringLiteral("ok"));
         } else if (command == u"loadscores") {
-            form.Command2->click();
+            relay.loadScoresButton->click();
             answer(QStringLiteral("ok"));
         } else {
             answer(QStringLiteral("fail unknown"));
@@ -185,7 +186,7 @@ public:
     }
 
 private:
-    hub::ServerForm form;
+    hub::RelayWindow relay;
 };
 
 class Judge {
@@ -193,16 +194,18 @@ public:
     void run(const QString& command, const QString&)
     {
         if (command == u"register") {
-            form.Form_Load();
-            form.Text1->setText(kLoopback);
-            form.Text2->setText(kLoopback);
-            form.show();
-            form.Command2->click();
-            const bool numbered = waitFor([&] { return form.windowTitle().startsWith(QStringLiteral("评委")); }, 15000);
-            answer(numbered ? QStringLiteral("ok ") + form.Text7->text() : QStringLiteral("fail no number"));
+            judgeWindow.load();
+            judgeWindow.ownAddressBox->setText(kLoopback);
+            judgeWindow.serverAddressBox->setText(kLoopback);
+            judgeWindow.show();
+            judgeWindow.connectButton->click();
+            const bool numbered
+                = waitFor([&] { return judgeWindow.windowTitle().startsWith(QStringLiteral("评委")); }, 15000);
+            answer(numbered ? QStringLiteral("ok ") + judgeWindow.judgeNumberBox->text()
+                            : QStringLiteral("fail no number"));
         } else if (command == u"agree" || command == u"oppose") {
-            form.Option1->click();
-            (command == u"agree" ? form.Command5 : form.Command6)->click();
+            judgeWindow.voteModeOption->click();
+            (command == u"agree" ? judgeWindow.agreeButton : judgeWindow.opposeButton)->click();
             answer(QStringLiteral("ok"));
         } else {
             answer(QStringLiteral("fail unknown"));
@@ -210,7 +213,7 @@ public:
     }
 
 private:
-    judge::JudgeForm form;
+    judge::JudgeWindow judgeWindow;
 };
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/platform/chineseui.h"
+#include "common/platform/commandline.h"
+#include "common/platform/displayplatform.h"
+#include "common/platform/qtimpl.h"
+
+#include <QApplication>
+
+namespace tamsel::platform {
+
+// The start of a program that is one window (the relay, the judge): answers
+// --help/--version without a display, picks the display platform, sets up
+// Chinese texts and the CJK fonts, then shows the window until the user closes it.
+template <class Window>
+int runWindowProgram(const ProgramUsage& usage, int argc, char** argv)
+{
+    if (const auto exitCode = answerInformationRequest(usage, argc, argv))
+        return *exitCode;
+    preferXWaylandOnWayland();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(usage.program);
+    installCjkFontSubstitutions();
+    installChineseUi(app);
+    Window window;
+    window.load();
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace tamsel::platform

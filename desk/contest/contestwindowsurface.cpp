@@ -1,0 +1,431 @@
+// The contest window's surface: background, what was printed on it, its
+// own frame in normal mode, and the results operations that print.
+
+#include "common/platform/clock.h"
+#include "common/platform/services.h"
+#include "common/platform/x11desktop.h"
+#include "desk/contest/contestreport.h"
+#include "desk/contest/contestprompts.h"
+#include "desk/contest/contestresults.h"
+#include "desk/contest/contestwindow.h"
+#include "desk/contest/resultsrecorder.h"
+#include "desk/widget/framepaint.h"
+#include "desk/widget/picturechooser.h"
+#include "desk/widget/roundedmask.h"
+#include "desk/widget/skins.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+
+namespace tamsel::contest {
+namespace {
+
+constexpr int kDragBand = 68;
+constexpr int kStatusStep = 26;
+
+QFont printFont(double pointSize)
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(std::max(pointSize, 1.0));
+    return f;
+}
+
+unsigned rgbOf(const QColor& c)
+{
+    return unsigned(c.rgb()) & 0xFFFFFFu;
+}
+
+const QImage& frameSkin()
+{
+    static const QImage image = desk::builtInFrameSkin();
+    return image;
+}
+
+const QImage& buttonStrip()
+{
+    static const QImage image = desk::builtInButtonStrip();
+    return image;
+}
+
+// Where an item of the surface paints, pen width and antialiasing included.
+QRect itemBounds(const SurfaceItem& item)
+{
+    if (item.kind == SurfaceItem::Kind::Ellipse)
+        return QRectF(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX, 2 * item.radiusY)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+    const QFontMetricsF metrics(printFont(item.fontSize));
+    return QRectF(item.at, QSizeF(metrics.horizontalAdvance(item.text), metrics.height()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
+const QRect& ContestWindow::itemBoundsAt(std::size_t i)
+{
+    // Items are only added between a wipe and the next (the vote grid clears
+    // the bounds when it lays its marks out again), so bounds once measured hold.
+    const auto& items = m_surface.items();
+    while (m_itemBounds.size() <= i)
+        m_itemBounds.push_back(itemBounds(items[m_itemBounds.size()]));
+    return m_itemBounds[i];
+}
+
+void ContestWindow::updateItemsFrom(std::size_t first)
+{
+    QRegion region;
+    for (std::size_t i = first; i < m_surface.items().size(); ++i)
+        region += itemBoundsAt(i);
+    update(region);
+}
+
+bool ContestWindow::seeThrough() const
+{
+    return m_layered && m_background == kSeeThroughKey;
+}
+
+void ContestWindow::applyShape()
+{
+    desk::setRoundedMask(*this, kCornerRadius, 1);
+}
+
+void ContestWindow::fillHundredths()
+{
+    // On a plain background the hundredths paint their own box, so that
+    // their change every hundredth does not repaint the window under them.
+    const bool plain = !seeThrough() && m_picture.isNull();
+    QPalette p = hundredthsLabel->palette();
+    p.setColor(QPalette::Window, m_background);
+    hundredthsLabel->setPalette(p);
+    hundredthsLabel->setAutoFillBackground(plain);
+}
+
+void ContestWindow::wipe()
+{
+    if (m_recorder)
+        m_recorder->wipe();
+    m_surface.wipe();
+    m_votes.clear();
+    m_voteScale = 1;
+    m_itemBounds.clear();
+    update();
+}
+
+void ContestWindow::printAt(double x, const QString& text)
+{
+    m_surface.print(QPointF(x, m_printCursor), text, m_printFontSize, rgbOf(m_printColour));
+    m_printCursor += kStatusStep;
+    updateItemsFrom(m_surface.items().size() - 1);
+}
+
+void ContestWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    // Without a compositor a see-through pixel is black: the key colour
+    // itself is the honest ground then.
+    if (seeThrough() && platform::compositorRunning()) {
+        // The colour key: what is drawn in it shows the desktop through.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        p.fillRect(rect(), m_background);
+    }
+    if (!m_picture.isNull())
+        p.drawPixmap(rect(), m_picture);
+    const QRect dirty = event->rect();
+    const auto& items = m_surface.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!itemBoundsAt(i).intersects(dirty))
+            continue;
+        const SurfaceItem& item = items[i];
+        if (item.kind == SurfaceItem::Kind::Ellipse) {
+            p.setPen(Qt::black);
+            p.setBrush(QColor::fromRgb(item.rgb));
+            p.drawEllipse(item.at, item.radiusX, item.radiusY);
+            continue;
+        }
+        const QFont font = printFont(item.fontSize);
+        p.setFont(font);
+        p.setPen(QColor::fromRgb(item.rgb));
+        p.drawText(QPointF(item.at.x(), item.at.y() + QFontMetricsF(font).ascent()), item.text);
+    }
+    if (!m_fullScreen)
+        paintFrame(p);
+}
+
+void ContestWindow::paintFrame(QPainter& p)
+{
+    desk::FrameSkin skin;
+    skin.width = width();
+    skin.height = height();
+    skin.settingsMode = true;
+    for (const desk::SkinPiece& piece : desk::framePieces(skin))
+        desk::drawPiece(p, frameSkin(), piece);
+    const auto row = [this](int button) { return m_pressedButton == button ? 40 : m_hoverButton == button ? 20 : 0; };
+    desk::drawPiece(p, buttonStrip(), { { width() - 80, 2, 29, 20 }, { 0, row(1), 29, 20 } });
+    desk::drawPiece(p, buttonStrip(), { { width() - 51, 2, 41, 20 }, { 29, row(2), 41, 20 } });
+    p.setFont(printFont(10));
+    p.setPen(Qt::white);
+    p.drawText(QPointF(10, 8 + QFontMetricsF(printFont(10)).ascent()), QStringLiteral("比赛倒计时"));
+}
+
+int ContestWindow::frameButtonAt(QPoint at) const
+{
+    if (at.y() < 2 || at.y() > 22)
+        return 0;
+    if (at.x() >= width() - 80 && at.x() < width() - 51)
+        return 1;
+    if (at.x() >= width() - 51 && at.x() < width() - 10)
+        return 2;
+    return 0;
+}
+
+void ContestWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (m_fullScreen || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_pressedButton = frameButtonAt(at);
+    if (m_pressedButton) {
+        update(QRect(width() - 80, 0, 80, 24));
+        return;
+    }
+    if (at.y() < kDragBand)
+        m_drag.begin(event->globalPosition());
+}
+
+void ContestWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit contextMenuRequested(event->globalPos());
+}
+
+void ContestWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_fullScreen)
+        return QWidget::mouseMoveEvent(event);
+    if (m_drag.byHand()) {
+        m_drag.follow(event->globalPosition());
+        return;
+    }
+    const int over = frameButtonAt(event->position().toPoint());
+    if (over != m_hoverButton) {
+        m_hoverButton = over;
+        update(QRect(width() - 80, 0, 80, 24));
+    }
+}
+
+void ContestWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_drag.end();
+    const int pressed = m_pressedButton;
+    m_pressedButton = 0;
+    if (m_fullScreen || event->button() != Qt::LeftButton || !pressed)
+        return QWidget::mouseReleaseEvent(event);
+    update(QRect(width() - 80, 0, 80, 24));
+    if (frameButtonAt(event->position().toPoint()) != pressed)
+        return;
+    if (pressed == 1) {
+        showMinimized();
+        if (hideOnMinimiseCheck->isChecked()) {
+            hide();
+            emit hiddenToTray();
+        }
+    } else {
+        close();
+    }
+}
+
+// ----- background pictures --------------------------------------------------------------
+
+QString ContestWindow::dataFolder() const
+{
+    const QString found = findDataFolder(m_programDir);
+    return found.isEmpty() ? QDir(m_programDir).filePath(QStringLiteral("Data")) : found;
+}
+
+void ContestWindow::fillPictureList()
+{
+    pictureList->clear();
+    // Without QDir::CaseSensitive the patterns match any case.
+    pictureList->addItems(QDir(dataFolder()).entryList(desk::PictureChooser::patterns(), QDir::Files, QDir::Name));
+}
+
+void ContestWindow::showChosenPicture()
+{
+    QListWidgetItem* item = pictureList->currentItem();
+    if (!item) {
+        m_picture = QPixmap();
+        fillHundredths();
+        update();
+        return;
+    }
+    // A file that is not a picture leaves the background as it was.
+    QPixmap picture(QDir(dataFolder()).filePath(item->text()));
+    if (picture.isNull())
+        return;
+    m_picture = picture;
+    fillHundredths();
+    update();
+}
+
+// ----- results -----------------------------------------------------------------------------
+
+void ContestWindow::recordTime()
+{
+    const QPalette clockPalette = clockLabel->palette();
+    m_printColour = clockPalette.color(QPalette::WindowText);
+    m_printFontSize = 20;
+    const QString speaker = m_speaker;
+    m_surface.print(QPointF(12, m_printCursor), recordText(speaker, clockLabel->text(), hundredthsLabel->text()),
+        m_printFontSize, rgbOf(m_printColour));
+    updateItemsFrom(m_surface.items().size() - 1);
+    m_printCursor += kStatusStep;
+    m_printFontSize = 10;
+    resultsList->addItem(recordLine(results(), speaker, clockLabel->text(), hundredthsLabel->text()));
+    m_recorder->recorded(platform::services().clock->now());
+    // Written through at once: a crash after this line loses nothing recorded.
+    writeRecovery(dataFolder(), results());
+}
+
+void ContestWindow::offerRecovery()
+{
+    const std::optional<QStringList> kept = readRecovery(dataFolder());
+    if (!kept || m_unloaded)
+        return;
+    if (!m_prompts->askYesNo(this, kRecoveryQuestion, kSaveQuestionTitle)) {
+        removeRecovery(dataFolder());
+        return;
+    }
+    resultsList->clear();
+    resultsList->addItems(*kept);
+}
+
+void ContestWindow::clearResults()
+{
+    resultsList->clear();
+    removeRecovery(dataFolder());
+}
+
+void ContestWindow::saveResults()
+{
+    if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle))
+        return;
+    const ResultsSave out = saveResultsWithTableAndReport(
+        m_programDir, m_fileCounter, m_recorder->rows(), titleLabel->text(), platform::services().clock->now());
+    m_fileCounter = out.text.number;
+    if (!out.complete()) {
+        // The list stays: not all of it has been kept anywhere yet.
+        message(saveFailedMessage(out));
+        return;
+    }
+    message(kSavedMessage);
+    platform::services().web->open(QUrl::fromLocalFile(out.reportPath).toString());
+    clearResults();
+}
+
+void ContestWindow::loadTotals()
+{
+    if (!fillFromTotals())
+        message(kTotalsMissingMessage);
+}
+
+bool ContestWindow::fillFromTotals()
+{
+    const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
+    if (!lines)
+        return false;
+    // The totals take the list's place: the records it held are not offered back.
+    clearResults();
+    resultsList->addItems(*lines);
+    return true;
+}
+
+void ContestWindow::announce()
+{
+    for (QWidget* w : { static_cast<QWidget*>(clockLabel), static_cast<QWidget*>(speakerLabel),
+             static_cast<QWidget*>(hundredthsLabel), static_cast<QWidget*>(settingsPanel) })
+        w->hide();
+    setMainButtonsVisible(false);
+    wipe();
+    m_printFontSize = speakerLabel->font().pointSizeF();
+    AnnounceFrame f;
+    f.width = width();
+    f.height = height();
+    f.speakerTop = speakerLabel->y();
+    f.speakerHeight = speakerLabel->height();
+    f.lineHeight = QFontMetricsF(printFont(m_printFontSize)).height();
+    const Announcement a = contest::announce(results(), f);
+    for (const AnnouncedLine& line : a.lines)
+        m_surface.print(line.at, line.text, m_printFontSize, rgbOf(m_printColour));
+    m_printCursor = int(a.lastColumnX);
+    m_printFontSize = 10;
+    update();
+}
+
+void ContestWindow::returnFromAnnouncement()
+{
+    clockLabel->show();
+    speakerLabel->show();
+    hundredthsLabel->show();
+    wipe();
+}
+
+void ContestWindow::drawVote(qint64 judge, bool known, bool agree)
+{
+    clockLabel->hide();
+    hundredthsLabel->hide();
+    setMainButtonsVisible(false);
+    settingsPanel->hide();
+    m_votes.push_back({ judge, known, agree });
+    if (known)
+        m_recorder->vote(judge, agree);
+    VoteFrame f;
+    f.width = width();
+    f.height = height();
+    f.speakerTop = speakerLabel->y();
+    f.speakerHeight = speakerLabel->height();
+    m_printCursor = int(voteGridLeft(f));
+    // The grid shrinks when a judge beyond it votes, so that every mark stays on screen.
+    qint64 highest = 1;
+    for (const CastVote& v : m_votes)
+        highest = std::max(highest, v.judge);
+    const double labelFont = speakerLabel->font().pointSizeF() * 2 / 3;
+    const double widestLabel
+        = QFontMetricsF(printFont(labelFont)).horizontalAdvance(voteLabel(highest, true, false));
+    f.scale = voteScale(highest, f, widestLabel);
+    if (f.scale != m_voteScale) {
+        m_voteScale = f.scale;
+        m_surface.removeIf([](const SurfaceItem& item) { return item.vote; });
+        m_itemBounds.clear();
+        for (const CastVote& v : m_votes)
+            addVoteMark(v, f, labelFont);
+        update();
+        return;
+    }
+    const std::size_t first = m_surface.items().size();
+    addVoteMark(m_votes.back(), f, labelFont);
+    updateItemsFrom(first);
+}
+
+void ContestWindow::addVoteMark(const CastVote& v, const VoteFrame& f, double labelFont)
+{
+    const VoteMark m = placeVote(v.judge, voteLabel(v.judge, v.known, v.agree), f);
+    // An unknown vote letter keeps the window's fill colour, black.
+    const unsigned fill = !v.known ? 0u : v.agree ? kAgreeRgb : kOpposeRgb;
+    m_surface.ellipse(m.centre, m.radiusX, m.radiusY, fill);
+    if (!m.label.isEmpty())
+        m_surface.print(m.labelAt, m.label, labelFont * f.scale, rgbOf(m_printColour), true);
+}
+
+} // namespace tamsel::contest
