@@ -11,7 +11,8 @@
 namespace tamsel::test {
 
 // A reader of comma-separated text as spreadsheet programs read it: quoted
-// fields may hold commas, doubled quotes and line breaks; rows end in CR LF.
+// fields may hold commas, doubled quotes and line breaks; outside quotes a
+// CR LF, a lone CR or a lone LF ends the row, as those programs take them.
 inline std::vector<QStringList> readCsv(const QString& text)
 {
     std::vector<QStringList> rows;
@@ -34,17 +35,18 @@ inline std::vector<QStringList> readCsv(const QString& text)
         } else if (c == u',') {
             row << field;
             field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        } else if (c == u'\r' || c == u'\n') {
             row << field;
             field.clear();
             rows.push_back(row);
             row.clear();
-            ++i;
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
         } else {
             field += c;
         }
     }
-    EXPECT_TRUE(row.isEmpty() && field.isEmpty()) << "the last row ends in CR LF";
+    EXPECT_TRUE(row.isEmpty() && field.isEmpty()) << "the last row ends in a line break";
     return rows;
 }
 

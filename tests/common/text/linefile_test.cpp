@@ -19,6 +19,63 @@ TEST(LineFile, SplitsAtEveryKindOfLineEnd)
     EXPECT_EQ(splitGbkLines("a\r\nb\r\nc\r\n", 2).size(), 2);
 }
 
+namespace {
+
+struct SplitCase {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+    qsizetype maxLines = -1;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EmptyLines : public ::testing::TestWithParam<SplitCase> {};
+
+} // namespace
+
+// An empty line is a record of its own: dropping one would shift every
+// record after it. Each CR LF, lone LF or lone CR ends one line; a final line
+// end starts none.
+TEST_P(EmptyLines, AreKeptWhateverTheLineEnd)
+{
+    EXPECT_EQ(splitGbkLines(GetParam().bytes, GetParam().maxLines), GetParam().lines);
+}
+
+const QString kA = QStringLiteral("a");
+const QString kB = QStringLiteral("b");
+const QString kC = QStringLiteral("c");
+const QString kNone;
+
+INSTANTIATE_TEST_SUITE_P(Table, EmptyLines, ::testing::Values(
+    SplitCase{"lf", "a\n\nb\n", {kA, kNone, kB}},
+    SplitCase{"crLf", "a\r\n\r\nb\r\n", {kA, kNone, kB}},
+    SplitCase{"cr", "a\r\rb\r", {kA, kNone, kB}},
+    SplitCase{"crLfThenLf", "a\r\n\nb\rc\n", {kA, kNone, kB, kC}},
+    SplitCase{"lfThenCrIsTwoEnds", "a\n\rb", {kA, kNone, kB}},
+    SplitCase{"noFinalEnd", "a\n\nb", {kA, kNone, kB}},
+    SplitCase{"leading", "\na\n", {kNone, kA}},
+    SplitCase{"trailingLf", "a\n\n", {kA, kNone}},
+    SplitCase{"trailingCrLf", "a\r\n\r\n", {kA, kNone}},
+    SplitCase{"trailingCr", "a\r\r", {kA, kNone}},
+    SplitCase{"onlyLineEnds", "\n\r\n\r", {kNone, kNone, kNone}},
+    SplitCase{"gbkAroundAnEmptyLine", "\xBA\xDA\xCC\xE5\n\n1\n", {QStringLiteral("黑体"), kNone, QStringLiteral("1")}},
+    SplitCase{"cappedCountsEmptyLines", "\n\na\n", {kNone, kNone}, 2}));
+
+TEST(LineFile, ReadsAnLfFileWithItsEmptyLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lf.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\n\nb\n");
+    f.close();
+    EXPECT_EQ(readGbkLines(path), (QStringList{kA, kNone, kB}));
+}
+
 TEST(LineFile, WritesGbkWithCrLfAfterEveryLine)
 {
     QTemporaryDir dir;

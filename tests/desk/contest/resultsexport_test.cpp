@@ -55,10 +55,31 @@ TEST(ResultsCsv, ReadsBackAsASpreadsheetWouldWithBomAndCrLf)
     EXPECT_EQ(rows[5], (QStringList{{}, {}, {}, {}, {}, {}, {}, QStringLiteral("1号 90,5")}));
 }
 
+TEST(ResultsCsv, LoneCarriageReturnStaysInsideItsField)
+{
+    // A bare CR ends a row for a spreadsheet as CR LF does.
+    const std::vector<ResultRow> rows{
+        {QStringLiteral("9#赵六\r七:0:1:0:0"), RecordMarks{kAt, 1, 0}},
+        {QStringLiteral("备注\r"), std::nullopt},
+    };
+    const std::vector<QStringList> read = readCsv(QString::fromUtf8(resultsCsvBytes(rows).mid(3)));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1], (QStringList{QStringLiteral("9"), QStringLiteral("赵六\r七"), QStringLiteral("0:01:00.00"),
+                           QStringLiteral("60.00"), QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("1"),
+                           QStringLiteral("0"), QStringLiteral("9#赵六\r七:0:1:0:0")}));
+    EXPECT_EQ(read[2], (QStringList{{}, {}, {}, {}, {}, {}, {}, QStringLiteral("备注\r")}));
+}
+
 struct FieldCase {
     QString text;
     QString field;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    QString shown = c.text;
+    *os << shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")).toStdString();
+}
 
 class CsvField : public ::testing::TestWithParam<FieldCase> {};
 
@@ -72,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
         FieldCase{QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
         FieldCase{QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
         FieldCase{QStringLiteral("a\r\nb"), QStringLiteral("\"a\r\nb\"")},
-        FieldCase{QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")}));
+        FieldCase{QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+        FieldCase{QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+        FieldCase{QStringLiteral("\r"), QStringLiteral("\"\r\"")}));
 
 TEST(RecordLine, IsTakenApartEvenWithColonsInTheName)
 {

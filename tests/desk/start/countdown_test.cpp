@@ -78,6 +78,53 @@ INSTANTIATE_TEST_SUITE_P(Table, Countdown,
         Case { "farPast", QDate(2017, 4, 12), kNoon, QDate(2017, 4, 12).addDays(-100000), false, QStringLiteral("过去"),
             QStringLiteral("100000"), std::nullopt, kLeft, false, QStringLiteral("过去100000天") }));
 
+namespace {
+
+struct AgeCase {
+    const char* name;
+    QDate today;
+    QDate event;
+    qint64 years;
+    int months;
+    qint64 days;
+};
+
+void PrintTo(const AgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AgeAroundTheLeapDay : public ::testing::TestWithParam<AgeCase> {};
+
+} // namespace
+
+TEST_P(AgeAroundTheLeapDay, GivesTheTraditionalYearsMonthsAndDays)
+{
+    const AgeCase& c = GetParam();
+    const AgeFigures age = ageFigures(c.today, c.event);
+    EXPECT_EQ(age.years, c.years);
+    EXPECT_EQ(age.months, c.months);
+    EXPECT_EQ(age.days, c.days);
+}
+
+// Worked by hand: h = days since the event, f = 1 for an event on or before
+// 28 February of a year whose last two digits divide by 4, years =
+// (h - h/1460 - f)/365. An event on 2012-02-28 is adjusted, one on 29
+// February or in March is not; so on the fourth anniversary the first reads
+// (1461-1-1)/365 = 3 and the others (1461-1-0)/365 = 4.
+INSTANTIATE_TEST_SUITE_P(Table, AgeAroundTheLeapDay, ::testing::Values(
+    AgeCase{"feb28OnItsDay", QDate(2016, 2, 28), QDate(2012, 2, 28), 3, 0, 0},         // h 1461, f 1
+    AgeCase{"feb28DayBefore", QDate(2016, 2, 27), QDate(2012, 2, 28), 3, 11, 30},      // h 1460; since 28 Jan
+    AgeCase{"feb28OnLeapDay", QDate(2016, 2, 29), QDate(2012, 2, 28), 4, 0, 1},        // h 1462
+    AgeCase{"feb28OnMarch1", QDate(2016, 3, 1), QDate(2012, 2, 28), 4, 0, 2},          // h 1463
+    AgeCase{"feb28InJanuary", QDate(2017, 1, 27), QDate(2012, 2, 28), 4, 10, 30},      // h 1795; since 28 Dec
+    AgeCase{"feb27OnItsDay", QDate(2016, 2, 27), QDate(2012, 2, 27), 3, 0, 0},         // h 1461, f 1
+    AgeCase{"feb29OnItsDay", QDate(2016, 2, 29), QDate(2012, 2, 29), 4, 0, 0},         // h 1461, f 0
+    AgeCase{"feb29DayBefore", QDate(2016, 2, 28), QDate(2012, 2, 29), 3, 11, 30},      // h 1460; since 29 Jan
+    AgeCase{"march1OnItsDay", QDate(2016, 3, 1), QDate(2012, 3, 1), 4, 0, 0},          // h 1461, f 0
+    AgeCase{"commonYearFeb28", QDate(2017, 2, 28), QDate(2013, 2, 28), 4, 0, 0},       // h 1461, f 0
+    AgeCase{"year1900CountsAsLeap", QDate(1901, 1, 1), QDate(1900, 1, 1), 0, 0, 0}));  // h 365, f 1
+
 TEST(Countdown, CaptionRepeatsTheDetailOfThePreviousTick)
 {
     const QDate today(2017, 4, 12);
