@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -79,6 +80,31 @@ TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
     QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     EXPECT_EQ(platform::programDirectoryFor(bin), QDir::cleanPath(bin));
+}
+
+// A command that only reads learns where the per-user folder is without
+// making it; the program proper makes it.
+TEST(ProgramDirectory, OnlyTheProgramProperMakesTheUserFolder)
+{
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", prefix.filePath(QStringLiteral("data")).toLocal8Bit());
+    const QString read = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"), platform::MakeFolder::No);
+    const bool madeByReading = QFileInfo::exists(read);
+    const QString made = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"));
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    EXPECT_TRUE(read.startsWith(prefix.filePath(QStringLiteral("data/")))) << read.toStdString();
+    EXPECT_FALSE(madeByReading);
+    EXPECT_EQ(made, read);
+    EXPECT_TRUE(QFileInfo(made).isDir());
 }
 
 TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstGoes)
