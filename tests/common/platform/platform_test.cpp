@@ -71,14 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"PortableFolderWithEntry", "tamsel", "tamseldesk", false}),
     [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
 
+// tamseldesk installed under the prefix: its bin folder, empty if it could
+// not be laid out.
+static QString installedDeskBin(const QTemporaryDir& prefix)
+{
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
+    const bool laid = QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))) && QDir().mkpath(bin)
+                   && entry.open(QIODevice::WriteOnly);
+    return laid ? bin : QString();
+}
+
 TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
 {
     QTemporaryDir prefix;
-    const QString bin = prefix.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    const QString bin = installedDeskBin(prefix);
+    ASSERT_FALSE(bin.isEmpty());
     EXPECT_EQ(platform::programDirectoryFor(bin), QDir::cleanPath(bin));
 }
 
@@ -87,11 +95,8 @@ TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
 TEST(ProgramDirectory, OnlyTheProgramProperMakesTheUserFolder)
 {
     QTemporaryDir prefix;
-    const QString bin = prefix.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    const QString bin = installedDeskBin(prefix);
+    ASSERT_FALSE(bin.isEmpty());
     const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", prefix.filePath(QStringLiteral("data")).toLocal8Bit());
     const QString read = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"), platform::MakeFolder::No);
