@@ -149,7 +149,17 @@ icons=$(for program in "${programs[@]}"; do md5sum <"$root/usr/share/icons/hicol
 [[ $icons -eq 3 ]] || fail "the programs share an icon"
 
 # --- manual pages: no warning, and no space next to a Chinese character or
-# mark unless Latin text stands on the other side
+# mark unless Latin text stands on the other side; as groff makes them, as man
+# shows them, and as a Chinese user's man does (made here when the machine
+# has no zh_CN.UTF-8 locale)
+mkdir -p "$scratch/locale"
+if locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+  chinese=(env -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8)
+elif localedef -i zh_CN -f UTF-8 "$scratch/locale/zh_CN.UTF-8" >/dev/null 2>&1; then
+  chinese=(env -u LC_ALL -u LC_MESSAGES LOCPATH="$scratch/locale" LANG=zh_CN.UTF-8)
+else
+  fail "no zh_CN.UTF-8 locale and none can be made (scripts/deps installs locales)"
+fi
 cjk='[\p{Han}\x{3000}-\x{303f}\x{ff00}-\x{ffef}]'
 mark='[\x{3000}-\x{303f}\x{ff00}-\x{ffef}]'
 stray="$cjk +$cjk|$mark +\\S|\\S +$mark"
@@ -157,9 +167,12 @@ for program in "${programs[@]}"; do
   page="$root/usr/share/man/man1/$program.1.gz"
   man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
   [[ -z "$man_warnings" ]] || fail "$program.1: $man_warnings"
+  man_warnings=$("${chinese[@]}" MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [[ -z "$man_warnings" ]] || fail "$program.1 in Chinese: $man_warnings"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | col -bx >"$scratch/man.txt"
+  "${chinese[@]}" MANWIDTH=80 man -l "$page" 2>/dev/null | col -bx >"$scratch/man-zh.txt"
   zcat "$page" | groff -Kutf8 -Tutf8 -P-cbou -man 2>/dev/null >"$scratch/groff.txt"
-  for rendered in "$scratch/man.txt" "$scratch/groff.txt"; do
+  for rendered in "$scratch/man.txt" "$scratch/man-zh.txt" "$scratch/groff.txt"; do
     grep -q '说明' "$rendered" || fail "$program.1 rendered without its Chinese"
     ! LC_ALL=C.UTF-8 grep -nP "$stray" "$rendered" || fail "$program.1: stray spaces in the Chinese above"
   done
