@@ -1,5 +1,6 @@
 #include "common/platform/helpviewer.h"
 #include "common/platform/qtimpl.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -125,15 +126,18 @@ TEST_F(FakeXdgOpen, ItsStatusTellsWhetherABrowserTookThePage)
     const QUrl page(QStringLiteral("file:///tmp/%E5%B8%AE%E5%8A%A9/help.html"));
     struct Case {
         const char* ending;
+        int patienceMs;
         bool taken;
     };
     // 3: no program for the page; a browser kept in the foreground outlives
-    // the patience.
-    for (const Case& c : {Case{"exit 0", true}, Case{"exit 3", false}, Case{"exit 4", false},
-                          Case{"sleep 2", true}}) {
+    // the patience. A script that ends is waited for however slow the machine.
+    for (const Case& c : {Case{"exit 0", 60000, true}, Case{"exit 3", 60000, false}, Case{"exit 4", 60000, false},
+                          Case{"exec sleep 5", 200, true}}) {
         install(c.ending);
-        EXPECT_EQ(platform::openInBrowser(page, 500), c.taken) << c.ending;
-        EXPECT_EQ(given(), page.toString(QUrl::FullyEncoded)) << c.ending;
+        EXPECT_EQ(platform::openInBrowser(page, c.patienceMs), c.taken) << c.ending;
+        // A script still running may not have written it yet.
+        EXPECT_TRUE(tamsel::test::waitFor([&] { return given() == page.toString(QUrl::FullyEncoded); }, 60000))
+            << c.ending << ": " << given().toStdString();
     }
 }
 
