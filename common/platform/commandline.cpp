@@ -1,7 +1,9 @@
 #include "common/platform/commandline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace tamsel::platform {
 namespace {
@@ -33,7 +35,56 @@ QString helpText(const ProgramUsage& usage)
     return text;
 }
 
+// The options QApplication takes away from the arguments on X11, spelt with
+// one dash or two. Those of the first list take a value.
+constexpr std::array<std::string_view, 16> kQtOptionsWithValue{"platform", "platformpluginpath", "platformtheme",
+    "plugin", "qwindowgeometry", "qwindowtitle", "qwindowicon", "geometry", "title", "icon", "display", "name",
+    "visual", "session", "style", "stylesheet"};
+constexpr std::array<std::string_view, 5> kQtSwitches{"reverse", "widgetcount", "nograb", "dograb", "testability"};
+// Those that also take their value after "=".
+constexpr std::array<std::string_view, 3> kQtJoinedValues{"style=", "stylesheet=", "qmljsdebugger="};
+
+// The option's name without its dashes, or empty when it is not an option.
+QByteArray optionName(const QString& argument)
+{
+    if (argument.size() < 2 || argument[0] != u'-')
+        return {};
+    return argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1).toUtf8();
+}
+
+template <std::size_t N>
+bool isListed(const std::array<std::string_view, N>& list, const QByteArray& name)
+{
+    return std::find(list.begin(), list.end(), std::string_view(name.constData(), std::size_t(name.size())))
+        != list.end();
+}
+
+bool hasJoinedValue(const QByteArray& name)
+{
+    return std::any_of(kQtJoinedValues.begin(), kQtJoinedValues.end(), [&](std::string_view prefix) {
+        return name.startsWith(QByteArray(prefix.data(), qsizetype(prefix.size())));
+    });
+}
+
+bool isOwnOption(const ProgramUsage& usage, const QString& argument)
+{
+    return std::any_of(usage.options.begin(), usage.options.end(),
+                       [&](const CommandLineOption& option) { return argument == QStringLiteral("--") + option.name; });
+}
+
 } // namespace
+
+QString firstUnknownArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QByteArray name = optionName(arguments[i]);
+        if (isListed(kQtOptionsWithValue, name))
+            ++i;
+        else if (!isListed(kQtSwitches, name) && !hasJoinedValue(name))
+            return arguments[i];
+    }
+    return {};
+}
 
 std::optional<InformationAnswer> answerInformationRequest(const ProgramUsage& usage, const QStringList& arguments)
 {
@@ -47,7 +98,17 @@ std::optional<InformationAnswer> answerInformationRequest(const ProgramUsage& us
         if (argument == QStringLiteral("--version"))
             return InformationAnswer{QStringLiteral("%1 %2\n").arg(usage.program, programVersion()), 0};
     }
-    return std::nullopt;
+    // The program reads its own option's arguments itself.
+    if (arguments.size() > 1 && isOwnOption(usage, arguments[1]))
+        return std::nullopt;
+    const QString unknown = firstUnknownArgument(arguments);
+    if (unknown.isNull())
+        return std::nullopt;
+    const QString what = isOwnOption(usage, unknown) ? QStringLiteral("\"%1\" must come first")
+                         : unknown.startsWith(u'-') ? QStringLiteral("unknown option \"%1\"")
+                                                    : QStringLiteral("unexpected argument \"%1\"");
+    return InformationAnswer{QStringLiteral("%1: %2 (%1 --help lists the options)\n").arg(usage.program, what.arg(unknown)),
+                             kUsageExitCode};
 }
 
 std::optional<int> answerInformationRequest(const ProgramUsage& usage, int argc, char** argv)
@@ -59,8 +120,9 @@ std::optional<int> answerInformationRequest(const ProgramUsage& usage, int argc,
     if (!answer)
         return std::nullopt;
     const QByteArray bytes = answer->text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    FILE* to = answer->exitCode == 0 ? stdout : stderr;
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
     return answer->exitCode;
 }
 

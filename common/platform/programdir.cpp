@@ -29,13 +29,14 @@ bool isInstalled(const QString& executableDir, const QString& programName)
 
 } // namespace
 
-QString programDirectoryFor(const QString& executableDir, const QString& programName)
+QString programDirectoryFor(const QString& executableDir, const QString& programName, MakeFolder make)
 {
     if (!executableDir.isEmpty() && QFileInfo(executableDir).isDir() && !isInstalled(executableDir, programName)
         && canCreateFilesIn(executableDir))
         return QDir::cleanPath(executableDir);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
+    if (make == MakeFolder::Yes)
+        QDir().mkpath(data);
     return data;
 }
 
@@ -44,6 +45,12 @@ QString programDirectory()
     static const QString dir
         = programDirectoryFor(QCoreApplication::applicationDirPath(), QCoreApplication::applicationName());
     return dir;
+}
+
+QString programDirectoryToRead()
+{
+    return programDirectoryFor(QCoreApplication::applicationDirPath(), QCoreApplication::applicationName(),
+                               MakeFolder::No);
 }
 
 } // namespace tamsel::platform

@@ -62,15 +62,26 @@ private:
     QString m_tip;
 };
 
+// Hands a page to a browser: whether one took it. xdg-open's verdict: it
+// ends with 0 once a program took the page and with another status when none
+// would; still running after patienceMs, it waits on a browser it started in
+// the foreground (no desktop environment), which counts as taken and is left
+// to run. Without xdg-open, Qt's own search ($BROWSER, a desktop's opener).
+bool openInBrowser(const QUrl& url, int patienceMs = 3000);
+
 class QtWebOpener final : public WebOpener {
 public:
+    using Browser = std::function<bool(const QUrl&)>;
     // ownFolder: the folder whose pages may be opened; the program
-    // directory when not given.
-    explicit QtWebOpener(std::function<QString()> ownFolder = {});
+    // directory when not given. browser: openInBrowser when not given. A
+    // page of the folder that no browser takes is shown in the program's own
+    // viewer, and counts as opened.
+    explicit QtWebOpener(std::function<QString()> ownFolder = {}, Browser browser = {});
     bool open(const QString& address) override;
 
 private:
     std::function<QString()> m_ownFolder;
+    Browser m_browser;
 };
 
 class QtFontList final : public FontList {

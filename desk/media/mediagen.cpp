@@ -632,49 +632,89 @@ IconColours iconColours(IconKind kind)
     return {{70, 186, 240}, {16, 98, 196}, {10, 62, 140}};
 }
 
-// The white sign on the disc at one sample point.
-bool onIconSign(IconKind kind, double px, double py, double c, double radius, double half, double node)
+// The white sign on the disc: strokes with round ends and dots, in pixels of
+// an icon whose middle is c. The PNGs and the SVG draw the same shapes.
+struct Stroke {
+    double ax, ay, bx, by, half;
+};
+struct Dot {
+    double x, y, r;
+};
+struct IconSign {
+    std::vector<Stroke> strokes;
+    std::vector<Dot> dots;
+};
+
+IconSign iconSign(IconKind kind, double c, double radius, double half, double node)
 {
     switch (kind) {
     case IconKind::Clock:
-        return segmentDistance(px, py, c, c, c, c - 0.62 * radius) <= half
-            || segmentDistance(px, py, c, c, c + 0.46 * radius, c) <= half;
+        return {{{c, c, c, c - 0.62 * radius, half}, {c, c, c + 0.46 * radius, c, half}}, {}};
     case IconKind::Relay: {
         // Three spokes from the middle to 12, 4 and 8 o'clock, a dot at each end.
         const double spoke = 0.56 * radius;
         const double across = std::sqrt(3.0) / 2.0 * spoke;
-        const std::array<std::pair<double, double>, 4> dots{
-            {{c, c}, {c, c - spoke}, {c + across, c + spoke / 2.0}, {c - across, c + spoke / 2.0}}};
-        for (const auto& [x, y] : dots)
-            if ((px - x) * (px - x) + (py - y) * (py - y) <= node * node
-                || segmentDistance(px, py, c, c, x, y) <= 0.8 * half)
-                return true;
-        return false;
+        IconSign sign{{}, {{c, c, node}}};
+        for (const auto& [x, y] : std::array<std::pair<double, double>, 3>{
+                 {{c, c - spoke}, {c + across, c + spoke / 2.0}, {c - across, c + spoke / 2.0}}}) {
+            sign.dots.push_back({x, y, node});
+            sign.strokes.push_back({c, c, x, y, 0.8 * half});
+        }
+        return sign;
     }
     case IconKind::Vote:
-        return segmentDistance(px, py, c - 0.46 * radius, c + 0.02 * radius, c - 0.12 * radius, c + 0.36 * radius)
-                <= 1.2 * half
-            || segmentDistance(px, py, c - 0.12 * radius, c + 0.36 * radius, c + 0.48 * radius, c - 0.34 * radius)
-                <= 1.2 * half;
+        return {{{c - 0.46 * radius, c + 0.02 * radius, c - 0.12 * radius, c + 0.36 * radius, 1.2 * half},
+                 {c - 0.12 * radius, c + 0.36 * radius, c + 0.48 * radius, c - 0.34 * radius, 1.2 * half}},
+                {}};
     }
+    return {};
+}
+
+bool onIconSign(const IconSign& sign, double px, double py)
+{
+    for (const Stroke& s : sign.strokes)
+        if (segmentDistance(px, py, s.ax, s.ay, s.bx, s.by) <= s.half)
+            return true;
+    for (const Dot& d : sign.dots)
+        if ((px - d.x) * (px - d.x) + (py - d.y) * (py - d.y) <= d.r * d.r)
+            return true;
     return false;
 }
 
-// An icon at one size: a white sign on a coloured disc, drawn with 8 x 8
-// samples a pixel so that the 16-pixel form stays crisp. Above 32 pixels the
-// strokes grow with the size (grow is exact, so 16 and 32 are unchanged).
-QImage makeIconImage(IconKind kind, int size)
+// The sizes of an icon's parts. Above 32 pixels the strokes grow with the
+// size (grow is exact, so 16 and 32 are unchanged).
+struct IconMetrics {
+    double c, radius, outline, half, tick, hub, node;
+};
+
+IconMetrics iconMetrics(int size)
 {
     const double s = size;
     const double grow = std::max(1.0, s / 32.0);
-    const double c = s / 2.0;
-    const double radius = s / 2.0 - 0.25;
-    const double outline = size <= 16 ? 1.0 : 1.5 * grow;
     const double hand = size <= 16 ? 2.0 : 3.0 * grow;
-    const double half = hand / 2.0;
-    const double tick = 1.1 * grow;
-    const double hub = 1.4 * grow;
-    const double node = size <= 16 ? 2.2 : 3.2 * grow;
+    return {s / 2.0, s / 2.0 - 0.25, size <= 16 ? 1.0 : 1.5 * grow, hand / 2.0, 1.1 * grow, 1.4 * grow,
+            size <= 16 ? 2.2 : 3.2 * grow};
+}
+
+// The clock's hour marks at 12, 3, 6 and 9 o'clock.
+std::array<Dot, 4> clockMarks(const IconMetrics& m)
+{
+    std::array<Dot, 4> marks{};
+    for (int k = 0; k < 4; ++k)
+        marks[static_cast<std::size_t>(k)] = {m.c + (k == 1 ? 1 : k == 3 ? -1 : 0) * 0.8 * (m.radius - m.outline),
+                                              m.c + (k == 0 ? -1 : k == 2 ? 1 : 0) * 0.8 * (m.radius - m.outline),
+                                              m.tick};
+    return marks;
+}
+
+// An icon at one size: a white sign on a coloured disc, drawn with 8 x 8
+// samples a pixel so that the 16-pixel form stays crisp.
+QImage makeIconImage(IconKind kind, int size)
+{
+    const double s = size;
+    const IconMetrics m = iconMetrics(size);
+    const IconSign sign = iconSign(kind, m.c, m.radius, m.half, m.node);
+    const std::array<Dot, 4> marks = clockMarks(m);
     const IconColours colours = iconColours(kind);
     QImage image(size, size, QImage::Format_ARGB32);
     const int n = 8;
@@ -687,24 +727,21 @@ QImage makeIconImage(IconKind kind, int size)
                 for (int i = 0; i < n; ++i) {
                     const double px = x + (i + 0.5) / n;
                     const double py = y + (j + 0.5) / n;
-                    const double dx = px - c;
-                    const double dy = py - c;
+                    const double dx = px - m.c;
+                    const double dy = py - m.c;
                     const double d = std::sqrt(dx * dx + dy * dy);
-                    if (d > radius)
+                    if (d > m.radius)
                         continue;
                     Rgb col = mix(colours.top, colours.bottom, py / s);
-                    if (d > radius - outline)
+                    if (d > m.radius - m.outline)
                         col = colours.rim;
-                    if (onIconSign(kind, px, py, c, radius, half, node))
+                    if (onIconSign(sign, px, py))
                         col = {255, 255, 255};
                     if (kind == IconKind::Clock && size > 16) {
-                        for (int k = 0; k < 4; ++k) {
-                            const double tx = c + (k == 1 ? 1 : k == 3 ? -1 : 0) * 0.8 * (radius - outline);
-                            const double ty = c + (k == 0 ? -1 : k == 2 ? 1 : 0) * 0.8 * (radius - outline);
-                            if ((px - tx) * (px - tx) + (py - ty) * (py - ty) <= tick * tick)
+                        for (const Dot& mark : marks)
+                            if ((px - mark.x) * (px - mark.x) + (py - mark.y) * (py - mark.y) <= mark.r * mark.r)
                                 col = mix(col, {255, 255, 255}, 0.85);
-                        }
-                        if (d <= hub)
+                        if (d <= m.hub)
                             col = colours.rim;
                     }
                     sum = add(sum, col, 1.0);
@@ -720,6 +757,44 @@ QImage makeIconImage(IconKind kind, int size)
         }
     }
     return image;
+}
+
+// The same icon as a scalable picture, with the shapes of the 256-pixel form.
+QByteArray makeIconSvg(IconKind kind)
+{
+    const int size = 256;
+    const IconMetrics m = iconMetrics(size);
+    const IconSign sign = iconSign(kind, m.c, m.radius, m.half, m.node);
+    const IconColours colours = iconColours(kind);
+    const auto num = [](double v) { return QString::number(v, 'g', 7); };
+    const auto colour = [](Rgb c) { return QString::asprintf("#%06x", toPixel(c, 0.0) & 0xffffffU); };
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(size);
+    svg += QStringLiteral("<defs><linearGradient id=\"disc\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"%1\" "
+                          "gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" stop-color=\"%2\"/>"
+                          "<stop offset=\"1\" stop-color=\"%3\"/></linearGradient></defs>\n")
+               .arg(size)
+               .arg(colour(colours.top), colour(colours.bottom));
+    const QString centre = QStringLiteral("cx=\"%1\" cy=\"%1\"").arg(num(m.c));
+    svg += QStringLiteral("<circle %1 r=\"%2\" fill=\"url(#disc)\"/>\n").arg(centre, num(m.radius));
+    svg += QStringLiteral("<circle %1 r=\"%2\" fill=\"none\" stroke=\"%3\" stroke-width=\"%4\"/>\n")
+               .arg(centre, num(m.radius - m.outline / 2.0), colour(colours.rim), num(m.outline));
+    for (const Stroke& s : sign.strokes)
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"#ffffff\" "
+                              "stroke-width=\"%5\" stroke-linecap=\"round\"/>\n")
+                   .arg(num(s.ax), num(s.ay), num(s.bx), num(s.by), num(2.0 * s.half));
+    const auto dot = [&](const Dot& d, const QString& fill) {
+        return QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" %4/>\n").arg(num(d.x), num(d.y), num(d.r), fill);
+    };
+    for (const Dot& d : sign.dots)
+        svg += dot(d, QStringLiteral("fill=\"#ffffff\""));
+    if (kind == IconKind::Clock) {
+        for (const Dot& mark : clockMarks(m))
+            svg += dot(mark, QStringLiteral("fill=\"#ffffff\" fill-opacity=\"0.85\""));
+        svg += dot({m.c, m.c, m.hub}, QStringLiteral("fill=\"%1\"").arg(colour(colours.rim)));
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg.toUtf8();
 }
 
 void putLe(QByteArray& to, std::uint32_t v, int bytes)
@@ -793,8 +868,14 @@ QByteArray makeIcon()
     return out;
 }
 
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The desktop's menu icons, one PNG a program and hicolor size, named
-// <program>-<size>.png.
+// <program>-<size>.png, and a scalable one, <program>.svg.
 inline constexpr std::array<int, 8> kDesktopIconSizes{16, 22, 24, 32, 48, 64, 128, 256};
 
 bool writeDesktopIcons(const QDir& folder)
@@ -809,6 +890,8 @@ bool writeDesktopIcons(const QDir& folder)
             QImageWriter writer(folder.filePath(name), "png");
             ok = writer.write(makeIconImage(kind, size)) && ok;
         }
+    for (const auto& [kind, program] : programs)
+        ok = writeBytes(folder.filePath(program + QStringLiteral(".svg")), makeIconSvg(kind)) && ok;
     return ok;
 }
 
@@ -818,12 +901,6 @@ bool writeJpeg(const QImage& image, const QString& path)
     writer.setQuality(85);
     writer.setOptimizedWrite(true);
     return writer.write(image);
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "desk/start/deskmain.h"
 
 #include "common/platform/chineseui.h"
+#include "common/platform/helpviewer.h"
 #include "common/platform/instancebeacon.h"
 #include "common/platform/plainbox.h"
 #include "common/platform/programdir.h"
@@ -51,12 +52,21 @@ int runDesk(int argc, char** argv)
     beacon.listen();
     windows.answerKnocks(beacon);
 
-    // Told to end from outside, or the session ends: save quietly.
-    platform::onTerminationRequest(&windows, [&windows] { windows.exitProgram(DeskWindows::Quiet); });
+    // Told to end from outside, or the session ends: save quietly, and close
+    // a help page left open at the end.
+    platform::onTerminationRequest(&windows, [&windows] {
+        windows.exitProgram(DeskWindows::Quiet);
+        platform::closeHelpViewers();
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &windows,
                      [&windows] { windows.exitProgram(DeskWindows::Quiet); });
     windows.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Everything is saved and the windows are gone; a help page shown in the
+    // program's own viewer stays until it is closed, as a browser's would.
+    QObject::disconnect(&beacon, nullptr, &windows, nullptr);
+    platform::waitForHelpViewers();
+    return status;
 }
 
 } // namespace tamsel::desk

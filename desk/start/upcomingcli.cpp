@@ -5,6 +5,7 @@
 #include "desk/start/schedule.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
@@ -43,18 +44,26 @@ std::optional<QDate> isoDate(const QString& text)
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-// The optional date that ends a form's arguments; the error line otherwise.
-std::optional<QString> takeOptionalDate(QStringList& args, QDate& day, const QString& usage)
+// Digits with dashes or slashes between: meant as a date, however wrong.
+bool looksLikeDate(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9]+([-/][0-9]+)+$"));
+    return shape.match(text).hasMatch();
+}
+
+// The optional date that ends a form's arguments; the error line otherwise,
+// naming the argument that is wrong.
+std::optional<QString> takeOptionalDate(QStringList& args, QDate& day, const QString& form, const QString& usage)
 {
     if (!args.isEmpty()) {
         const QString text = args.takeFirst();
         const auto date = isoDate(text);
         if (!date)
-            return usage + QStringLiteral(": \"%1\" is not a date YYYY-MM-DD").arg(text);
+            return form + QStringLiteral(": the date is \"%1\", not a day YYYY-MM-DD").arg(text);
         day = *date;
     }
     if (!args.isEmpty())
-        return usage + QStringLiteral(": \"%1\" is one too many").arg(args.first());
+        return form + QStringLiteral(": \"%1\" is one too many (%2)").arg(args.first(), usage);
     return std::nullopt;
 }
 
@@ -70,13 +79,16 @@ CommandLineResult upcoming(QStringList args, const QString& programDir, QDate to
 {
     int days = kDefaultDays;
     QDate first = today;
-    if (!args.isEmpty() && allDigits(args.first())) {
+    // The first argument is the count unless it is meant as the date.
+    if (!args.isEmpty() && !isoDate(args.first()) && !looksLikeDate(args.first())) {
+        const QString text = args.takeFirst();
         bool ok = false;
-        days = args.takeFirst().toInt(&ok);
+        days = allDigits(text) ? text.toInt(&ok) : 0;
         if (!ok || days < 1 || days > kMostDays)
-            return failure(QStringLiteral("--upcoming: DAYS must be a whole number from 1 to %1").arg(kMostDays));
+            return failure(
+                QStringLiteral("--upcoming: DAYS is \"%1\", not a whole number from 1 to %2").arg(text).arg(kMostDays));
     }
-    if (const auto error = takeOptionalDate(args, first, QStringLiteral("--upcoming [DAYS] [YYYY-MM-DD]")))
+    if (const auto error = takeOptionalDate(args, first, kUpcoming, QStringLiteral("--upcoming [DAYS] [YYYY-MM-DD]")))
         return failure(*error);
 
     const Schedule schedule = loadSchedule(programDir);
@@ -90,7 +102,7 @@ CommandLineResult upcoming(QStringList args, const QString& programDir, QDate to
 CommandLineResult reminders(QStringList args, const QString& programDir, QDate today)
 {
     QDate day = today;
-    if (const auto error = takeOptionalDate(args, day, QStringLiteral("--reminders [YYYY-MM-DD]")))
+    if (const auto error = takeOptionalDate(args, day, kReminders, QStringLiteral("--reminders [YYYY-MM-DD]")))
         return failure(*error);
     const Schedule schedule = loadSchedule(programDir);
     return {0, buildReminder(schedule, day) + u'\n', notes(schedule)};
@@ -117,11 +129,12 @@ CommandLineResult runCommandLine(const QStringList& arguments, const QString& pr
 
 int commandLineMain(int argc, char** argv)
 {
-    // Only QtCore: no display, no window, no single-instance lock.
+    // Only QtCore: no display, no window, no single-instance lock, and no
+    // folder made for a user who never started the program.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tamseldesk"));
     const CommandLineResult result
-        = runCommandLine(QCoreApplication::arguments().mid(1), platform::programDirectory(), QDate::currentDate());
+        = runCommandLine(QCoreApplication::arguments().mid(1), platform::programDirectoryToRead(), QDate::currentDate());
     const QByteArray out = result.out.toUtf8();
     const QByteArray err = result.err.toUtf8();
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);

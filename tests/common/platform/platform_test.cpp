@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -70,15 +71,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"PortableFolderWithEntry", "tamsel", "tamseldesk", false}),
     [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
 
+// tamseldesk installed under the prefix: its bin folder, empty if it could
+// not be laid out.
+static QString installedDeskBin(const QTemporaryDir& prefix)
+{
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
+    const bool laid = QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))) && QDir().mkpath(bin)
+                   && entry.open(QIODevice::WriteOnly);
+    return laid ? bin : QString();
+}
+
 TEST(ProgramDirectory, WithoutAProgramNameOnlyWritabilityCounts)
 {
     QTemporaryDir prefix;
-    const QString bin = prefix.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/applications"))));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    QFile entry(prefix.filePath(QStringLiteral("share/applications/tamseldesk.desktop")));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    const QString bin = installedDeskBin(prefix);
+    ASSERT_FALSE(bin.isEmpty());
     EXPECT_EQ(platform::programDirectoryFor(bin), QDir::cleanPath(bin));
+}
+
+// A command that only reads learns where the per-user folder is without
+// making it; the program proper makes it.
+TEST(ProgramDirectory, OnlyTheProgramProperMakesTheUserFolder)
+{
+    QTemporaryDir prefix;
+    const QString bin = installedDeskBin(prefix);
+    ASSERT_FALSE(bin.isEmpty());
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", prefix.filePath(QStringLiteral("data")).toLocal8Bit());
+    const QString read = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"), platform::MakeFolder::No);
+    const bool madeByReading = QFileInfo::exists(read);
+    const QString made = platform::programDirectoryFor(bin, QStringLiteral("tamseldesk"));
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    EXPECT_TRUE(read.startsWith(prefix.filePath(QStringLiteral("data/")))) << read.toStdString();
+    EXPECT_FALSE(madeByReading);
+    EXPECT_EQ(made, read);
+    EXPECT_TRUE(QFileInfo(made).isDir());
 }
 
 TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstGoes)

@@ -36,13 +36,13 @@ TEST(MakeMedia, ReproducesEveryCommittedFileByteForByte)
                                        << committed.size();
     }
 
-    // The desktop icons: the same sizes, the same bytes.
+    // The desktop icons, PNG and SVG: the same sizes, the same bytes.
     const QDir committedIcons(media.filePath(QStringLiteral("icons")));
     const QDir madeIcons(QDir(out.path()).filePath(QStringLiteral("icons")));
-    const QStringList pngs{QStringLiteral("*.png")};
-    const QStringList names = committedIcons.entryList(pngs, QDir::Files, QDir::Name);
-    EXPECT_FALSE(names.isEmpty());
-    EXPECT_EQ(madeIcons.entryList(pngs, QDir::Files, QDir::Name), names);
+    const QStringList icons{QStringLiteral("*.png"), QStringLiteral("*.svg")};
+    const QStringList names = committedIcons.entryList(icons, QDir::Files, QDir::Name);
+    EXPECT_EQ(names.filter(QStringLiteral(".svg")).size(), 3);
+    EXPECT_EQ(madeIcons.entryList(icons, QDir::Files, QDir::Name), names);
     for (const QString& name : names)
         EXPECT_TRUE(fileBytes(madeIcons.filePath(name)) == fileBytes(committedIcons.filePath(name))) << name.toStdString();
 }

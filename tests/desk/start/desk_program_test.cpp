@@ -225,6 +225,11 @@ TEST_F(DeskProgram, UpcomingAndRemindersNeedNoDisplayAndNoWindow)
     EXPECT_EQ(run({QStringLiteral("--upcoming"), QStringLiteral("soon")}, out, err), 2);
     EXPECT_TRUE(out.isEmpty());
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("DAYS is \"soon\"")) << err.toStdString();
+    // Neither the program's nor Qt's: refused before a window is tried.
+    EXPECT_EQ(run({QStringLiteral("--bogus")}, out, err), 2);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_EQ(err, QByteArray("tamseldesk: unknown option \"--bogus\" (tamseldesk --help lists the options)\n"));
 
     // The running instance was not brought forward or ended; it still saves
     // the bad row as it found it.

@@ -72,22 +72,37 @@ TEST_F(CommandLine, RemindersPrintsTheWidgetsTextOrAnEmptyLine)
     EXPECT_EQ(none.out, QStringLiteral("\n"));
 }
 
-TEST_F(CommandLine, BadInputIsOneLineAndStatusTwo)
+TEST_F(CommandLine, BadInputIsOneLineNamingTheWrongArgumentAndStatusTwo)
 {
-    const std::initializer_list<const char*> bad[] = {
-        {"--upcoming", "abc"},        {"--upcoming", "-5"},         {"--upcoming", "0"},
-        {"--upcoming", "100001"},     {"--upcoming", "99999999999"}, {"--upcoming", "30", "2020-02-30"},
-        {"--upcoming", "2020/06/05"}, {"--upcoming", "30", "2020-06-05", "x"}, {"--upcoming", "2020-06-05", "30"},
-        {"--reminders", "2020-6-5"},  {"--reminders", "tomorrow"},  {"--reminders", "2020-06-05", "2020-06-06"},
+    struct BadCase {
+        std::initializer_list<const char*> args;
+        const char* named;
     };
-    for (const auto& args : bad) {
-        const CommandLineResult r = run(args);
+    const BadCase bad[] = {
+        {{"--upcoming", "abc"}, "--upcoming: DAYS is \"abc\""},
+        {{"--upcoming", "-5"}, "DAYS is \"-5\""},
+        {{"--upcoming", "0"}, "DAYS is \"0\""},
+        {{"--upcoming", "1.5"}, "DAYS is \"1.5\""},
+        {{"--upcoming", "100001"}, "DAYS is \"100001\""},
+        {{"--upcoming", "99999999999"}, "DAYS is \"99999999999\""},
+        {{"--upcoming", "30", "2020-02-30"}, "--upcoming: the date is \"2020-02-30\""},
+        {{"--upcoming", "2020/06/05"}, "the date is \"2020/06/05\""},
+        {{"--upcoming", "30", "abc"}, "the date is \"abc\""},
+        {{"--upcoming", "30", "2020-06-05", "x"}, "\"x\" is one too many"},
+        {{"--upcoming", "2020-06-05", "30"}, "\"30\" is one too many"},
+        {{"--reminders", "2020-6-5"}, "--reminders: the date is \"2020-6-5\""},
+        {{"--reminders", "tomorrow"}, "the date is \"tomorrow\""},
+        {{"--reminders", "2020-06-05", "2020-06-06"}, "\"2020-06-06\" is one too many"},
+    };
+    for (const BadCase& c : bad) {
+        const CommandLineResult r = run(c.args);
         std::string shown;
-        for (const char* a : args)
+        for (const char* a : c.args)
             shown += std::string(a) + " ";
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_TRUE(r.out.isEmpty()) << shown;
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("tamseldesk: "))) << shown;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.named))) << shown << r.err.toStdString();
         EXPECT_EQ(r.err.count(u'\n'), 1) << shown << r.err.toStdString();
     }
 }
