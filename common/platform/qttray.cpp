@@ -1,5 +1,7 @@
 #include "common/platform/qtimpl.h"
 
+#include "common/platform/iconfile.h"
+
 #include <QFile>
 #include <QSystemTrayIcon>
 
@@ -33,7 +35,7 @@ bool QtTray::add(const QString& iconPath, const QString& tip)
 {
     if (!QFile::exists(iconPath))
         return false;
-    QIcon icon(iconPath);
+    const QIcon icon = iconFromFile(iconPath);
     if (icon.availableSizes().isEmpty() && icon.pixmap(16, 16).isNull())
         return false;
     m_loaded = icon;

@@ -2,7 +2,7 @@
 
 #include "common/text/linefile.h"
 
-#include <QFile>
+#include <QResource>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace, so it is
 // used from the global one.
@@ -58,10 +58,14 @@ bool exportResource(int id, const QString& type, const QString& filePath) noexce
         if (!entry)
             return false;
         initMediaResources();
-        QFile resource(entry->resourcePath);
-        if (!resource.open(QIODevice::ReadOnly))
+        const QResource resource(entry->resourcePath);
+        if (!resource.isValid())
             return false;
-        const QByteArray bytes = resource.readAll();
+        // The entries are stored uncompressed: written straight from the
+        // program's own pages, without a copy of a whole song on the heap.
+        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+            : resource.uncompressedData();
         if (bytes.isEmpty())
             return false;
         return text::writeFileAtomically(filePath, bytes);

@@ -1,5 +1,6 @@
 #include "desk/start/deskwindows.h"
 
+#include "common/platform/iconfile.h"
 #include "common/platform/instancebeacon.h"
 #include "common/platform/services.h"
 #include "common/platform/x11desktop.h"
@@ -57,8 +58,8 @@ DeskWindows::DeskWindows(QString programDir, SettingsStore& store, QObject* pare
     // Every window, the menu and the message boxes carry the program's icon:
     // the installed one of the menu entry, else the embedded tray icon.
     initMediaResources();
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("tamseldesk"), QIcon(mediaEntry(int(MediaId::TrayIcon))->resourcePath)));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("tamseldesk"), platform::iconFromFile(mediaEntry(int(MediaId::TrayIcon))->resourcePath, "ico")));
     m_widget = std::make_unique<CountdownWidget>(m_programDir, m_store, makeHooks());
     connect(platform::services().tray, &platform::Tray::message, this, &DeskWindows::onTrayMessage);
 }

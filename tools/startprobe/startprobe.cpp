@@ -1,14 +1,18 @@
-// tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--variants floor,desk,calendar,song]
-//                  [--desk PATH] [--floor PATH]
+// tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--scale F]
+//                  [--variants floor,cjkfloor,desk,calendar,song]
+//                  [--desk PATH] [--floor PATH] [--cjk-floor PATH]
 //
-// Starts the bare Qt window of bench/floor and tamseldesk alternately under a
-// virtual display of its own (no window manager), N times each after one
-// warm-up start, and prints the medians of
+// Starts the two bare Qt windows of bench/floor (Latin digits, and Chinese
+// text in the widget's CJK face) and tamseldesk alternately under a virtual
+// display of its own (no window manager), N times each after one warm-up
+// start, and prints the medians of
 //   - spawn to first frame: from starting the process to the X server's
 //     first damage report on one of its windows,
 //   - resident memory S seconds after the start (anonymous and file-backed),
 //   - processor use from F s (1 unless given) to S s after the start (the idle tick),
-// with tamseldesk's figures as ratios of the floor's from the same run.
+// with tamseldesk's figures as ratios of both floors' from the same run.
+// With --scale F every program runs with QT_SCALE_FACTOR=F on a screen F
+// times larger (1280x1024 at 1).
 // tamseldesk runs from a copy in a scratch program directory with a scratch
 // home: muted, in calendar view (calendarMode 1) and with its song playing
 // into a scratch sound server's null sink.
@@ -40,24 +44,27 @@ namespace {
 
 using namespace tamsel::probe;
 
-constexpr int kScreenWidth = 1280;
+constexpr int kScreenWidth = 1280; // at scale 1
 constexpr int kScreenHeight = 1024;
 constexpr std::int64_t kNsPerMs = 1000000;
 constexpr std::int64_t kFrameTimeoutNs = 15000 * kNsPerMs;
 
+enum class Program { LatinFloor, ChineseFloor, Desk };
+
 struct Variant {
     const char* key;
     const char* title;
-    bool floor;
+    Program program;
     int mute;
     int calendarMode;
 };
 
 const Variant kVariants[] = {
-    {"floor", "bare Qt window (floor)", true, 1, 0},
-    {"desk", "tamseldesk, muted", false, 1, 0},
-    {"calendar", "tamseldesk, calendar view", false, 1, 1},
-    {"song", "tamseldesk, song playing", false, 0, 0},
+    {"floor", "bare Qt window (floor)", Program::LatinFloor, 1, 0},
+    {"cjkfloor", "bare window, Chinese (floor)", Program::ChineseFloor, 1, 0},
+    {"desk", "tamseldesk, muted", Program::Desk, 1, 0},
+    {"calendar", "tamseldesk, calendar view", Program::Desk, 1, 1},
+    {"song", "tamseldesk, song playing", Program::Desk, 0, 0},
 };
 
 struct Sample {
@@ -70,9 +77,11 @@ struct Options {
     int runs = 10;
     int settleSeconds = 5;
     int idleFromSeconds = 1;
+    double scale = 1;
     std::vector<const Variant*> variants;
     std::string desk = TAMSEL_DESK_PATH;
     std::string floor = TAMSEL_FLOOR_PATH;
+    std::string cjkFloor = TAMSEL_CJK_FLOOR_PATH;
 };
 
 std::optional<Options> parse(int argc, char** argv)
@@ -89,19 +98,23 @@ std::optional<Options> parse(int argc, char** argv)
             o.settleSeconds = std::max(2, std::atoi(value));
         else if (name == "--idle-from")
             o.idleFromSeconds = std::max(1, std::atoi(value));
+        else if (name == "--scale")
+            o.scale = std::clamp(std::atof(value), 1.0, 4.0);
         else if (name == "--variants")
             chosen = QString::fromLocal8Bit(value).split(QLatin1Char(','));
         else if (name == "--desk")
             o.desk = value;
         else if (name == "--floor")
             o.floor = value;
+        else if (name == "--cjk-floor")
+            o.cjkFloor = value;
         else
             return std::nullopt;
     }
     if (argc % 2 == 0 || o.idleFromSeconds >= o.settleSeconds)
         return std::nullopt;
     for (const Variant& v : kVariants)
-        if (v.floor || chosen.contains(QString::fromLatin1(v.key)))
+        if (v.program != Program::Desk || chosen.contains(QString::fromLatin1(v.key)))
             o.variants.push_back(&v);
     return o;
 }
@@ -141,10 +154,12 @@ public:
 
     bool ok() const { return m_ok; }
     std::string desk() const { return m_desk.toStdString(); }
-    std::map<std::string, std::string> environment(const std::string& display) const
+    std::map<std::string, std::string> environment(const std::string& display, double scale) const
     {
         auto e = m_environment;
         e["DISPLAY"] = display;
+        if (scale != 1)
+            e["QT_SCALE_FACTOR"] = std::to_string(scale);
         return e;
     }
 
@@ -168,6 +183,16 @@ private:
     bool m_ok = false;
 };
 
+int screenWidth(const Options& o)
+{
+    return int(kScreenWidth * o.scale);
+}
+
+int screenHeight(const Options& o)
+{
+    return int(kScreenHeight * o.scale);
+}
+
 void sleepUntil(std::int64_t ns)
 {
     const std::int64_t left = ns - monotonicNs();
@@ -179,12 +204,15 @@ Sample measure(const Variant& v, const Options& o, const Scratch& scratch, Damag
                const std::string& display)
 {
     Sample sample;
-    if (!v.floor)
+    if (v.program == Program::Desk)
         scratch.writeSettings(v);
     watch.reset();
     ChildProcess program;
+    const std::string path = v.program == Program::Desk ? scratch.desk()
+        : v.program == Program::LatinFloor             ? o.floor
+                                                       : o.cjkFloor;
     const std::int64_t start = monotonicNs();
-    if (!program.start({v.floor ? o.floor : scratch.desk()}, scratch.environment(display)))
+    if (!program.start({path}, scratch.environment(display, o.scale)))
         return sample;
     if (const auto drawn = watch.waitForFirstDamage(start + kFrameTimeoutNs))
         sample.frameMs = double(*drawn - start) / double(kNsPerMs);
@@ -257,20 +285,26 @@ std::optional<double> ratio(const std::optional<double>& value, const std::optio
 
 void printTable(const Options& o, const std::vector<std::vector<Sample>>& samples)
 {
-    std::printf("\nstart-up and memory, median of %d runs (Xvfb %dx%d, no window manager, warm start)\n", o.runs,
-                kScreenWidth, kScreenHeight);
-    std::printf("%-28s %9s %7s %9s %7s %8s %8s %9s\n", "program", "frame ms", "x floor", "RSS MiB", "x floor",
-                "anon", "file", "idle CPU");
-    const Figures floor = summarise(samples[0]);
+    std::printf("\nstart-up and memory, median of %d alternating runs (Xvfb %dx%d, scale %.2g, no window manager, "
+                "warm start)\n",
+                o.runs, screenWidth(o), screenHeight(o), o.scale);
+    std::printf("%-29s %8s %6s %6s %8s %6s %6s %6s %6s %8s\n", "program", "frame ms", "xLatin", "xCJK", "RSS MiB",
+                "xLatin", "xCJK", "anon", "file", "idle CPU");
+    // The floors come first: Latin, then Chinese.
+    const Figures latin = summarise(samples[0]);
+    const Figures chinese = summarise(samples[1]);
     for (size_t i = 0; i < o.variants.size(); ++i) {
         const Figures f = summarise(samples[i]);
-        const bool isFloor = o.variants[i]->floor;
-        std::printf("%-28s %9s %7s %9s %7s %8s %8s %8s%%", o.variants[i]->title, cell(f.frameMs, "%.1f").c_str(),
-                    isFloor ? "" : cell(ratio(f.frameMs, floor.frameMs), "%.2f").c_str(),
-                    cell(f.residentMiB, "%.1f").c_str(),
-                    isFloor ? "" : cell(ratio(f.residentMiB, floor.residentMiB), "%.2f").c_str(),
-                    cell(f.anonymousMiB, "%.1f").c_str(), cell(f.fileMiB, "%.1f").c_str(),
-                    cell(f.cpuPercent, "%.2f").c_str());
+        const bool isFloor = o.variants[i]->program != Program::Desk;
+        const auto versus = [isFloor](const std::optional<double>& value, const std::optional<double>& floor) {
+            return isFloor ? std::string() : cell(ratio(value, floor), "%.2f");
+        };
+        std::printf("%-29s %8s %6s %6s %8s %6s %6s %6s %6s %7s%%", o.variants[i]->title,
+                    cell(f.frameMs, "%.1f").c_str(), versus(f.frameMs, latin.frameMs).c_str(),
+                    versus(f.frameMs, chinese.frameMs).c_str(), cell(f.residentMiB, "%.1f").c_str(),
+                    versus(f.residentMiB, latin.residentMiB).c_str(),
+                    versus(f.residentMiB, chinese.residentMiB).c_str(), cell(f.anonymousMiB, "%.1f").c_str(),
+                    cell(f.fileMiB, "%.1f").c_str(), cell(f.cpuPercent, "%.2f").c_str());
         if (f.missing > 0)
             std::printf("  (%d runs without a frame or a reading)", f.missing);
         std::printf("\n");
@@ -283,8 +317,9 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--variants floor,desk,calendar,song] "
-                             "[--desk PATH] [--floor PATH]\n");
+        std::fprintf(stderr, "usage: tamselstartprobe [--runs N] [--settle S] [--idle-from F] [--scale F] "
+                             "[--variants floor,cjkfloor,desk,calendar,song] [--desk PATH] [--floor PATH] "
+                             "[--cjk-floor PATH]\n");
         return 2;
     }
     const Options& o = *options;
@@ -293,7 +328,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tamselstartprobe: cannot prepare a program directory for %s\n", o.desk.c_str());
         return 1;
     }
-    VirtualDisplay display(kScreenWidth, kScreenHeight);
+    VirtualDisplay display(screenWidth(o), screenHeight(o));
     if (display.name().empty()) {
         std::fprintf(stderr, "tamselstartprobe: Xvfb did not start\n");
         return 1;
