@@ -150,15 +150,19 @@ icons=$(for program in "${programs[@]}"; do md5sum <"$root/usr/share/icons/hicol
 
 # --- manual pages: no warning, and no space next to a Chinese character or
 # mark unless Latin text stands on the other side; as groff makes them, as man
-# shows them, and as a Chinese user's man does (made here when the machine
-# has no zh_CN.UTF-8 locale)
-mkdir -p "$scratch/locale"
+# shows them, and as a Chinese user's man does (when the machine has no
+# zh_CN.UTF-8 locale, one made here; kept in the build folder for the next run)
+locales="${build:-$scratch}/tests/packaging/locale"
 if locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
   chinese=(env -u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8)
-elif localedef -i zh_CN -f UTF-8 "$scratch/locale/zh_CN.UTF-8" >/dev/null 2>&1; then
-  chinese=(env -u LC_ALL -u LC_MESSAGES LOCPATH="$scratch/locale" LANG=zh_CN.UTF-8)
 else
-  fail "no zh_CN.UTF-8 locale and none can be made (scripts/deps installs locales)"
+  if [[ ! -d "$locales/zh_CN.UTF-8" ]]; then
+    mkdir -p "$locales" "$scratch/locale"
+    localedef -i zh_CN -f UTF-8 "$scratch/locale/zh_CN.UTF-8" >/dev/null 2>&1 \
+      || fail "no zh_CN.UTF-8 locale and none can be made (scripts/deps installs locales)"
+    mv "$scratch/locale/zh_CN.UTF-8" "$locales/" 2>/dev/null || [[ -d "$locales/zh_CN.UTF-8" ]]
+  fi
+  chinese=(env -u LC_ALL -u LC_MESSAGES LOCPATH="$locales" LANG=zh_CN.UTF-8)
 fi
 cjk='[\p{Han}\x{3000}-\x{303f}\x{ff00}-\x{ffef}]'
 mark='[\x{3000}-\x{303f}\x{ff00}-\x{ffef}]'
