@@ -26,7 +26,6 @@ namespace tamsel::test {
 
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
-    void notify(QWidget*, const QString& text) override { notices << text; }
     bool askYesNo(QWidget*, const QString& text, const QString& title) override
     {
         questions << title + u'|' + text;
@@ -43,7 +42,7 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         answers.pop_front();
         return a;
     }
-    QStringList messages, notices, questions, prompts;
+    QStringList messages, questions, prompts;
     std::deque<std::optional<QString>> answers;
     bool yes = true;
 };

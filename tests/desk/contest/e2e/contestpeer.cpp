@@ -50,7 +50,6 @@ struct LoggedPrompts final : contest::ContestPrompts {
     {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
-    void notify(QWidget* parent, const QString& text) override { showMessage(parent, text); }
     bool askYesNo(QWidget*, const QString& text, const QString&) override
     {
         std::fprintf(stderr, "question: %s\n", text.toUtf8().constData());
