@@ -7,6 +7,7 @@
 #include "desk/contest/contestwindow.h"
 #include "tests/support/fakes.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,13 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace tamsel::test {
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
