@@ -156,6 +156,8 @@ void ContestWindow::buildControls()
     QFont small(QStringLiteral("宋体"));
     small.setPointSize(10);
     statusLine->setFont(small);
+    statusLine->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    statusLine->setWordWrap(true);
     statusLine->hide();
 
     m_recoveryDue = new QTimer(this);
@@ -765,7 +767,9 @@ void ContestWindow::applyLayout()
     stopButton->move(l.stop);
     startButton->move(l.start);
     settingsPanel->move(l.panel);
-    statusLine->setGeometry(14, height() - 34, std::max(0, width() - 28), 22);
+    // Bottom right, beside the settings panel, so that the panel never hides it.
+    const int statusLeft = l.panel.x() + settingsPanel->width() + 12;
+    statusLine->setGeometry(statusLeft, height() - 58, std::max(0, width() - statusLeft - 14), 46);
 }
 
 void ContestWindow::resizeEvent(QResizeEvent* event)
