@@ -21,6 +21,7 @@ using link::TcpLink;
 
 void ContestWindow::openLink()
 {
+    applyRelayAddress(); // as the box reads now, left or not
     TcpLink& listener = (*relayLinks)[0];
     listener.close();
     const bool listening = listener.listen(ContestLink::kBigScreenPort);

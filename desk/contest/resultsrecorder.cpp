@@ -77,14 +77,6 @@ std::vector<ResultRow> ResultsRecorder::rows() const
     return rows;
 }
 
-bool ResultsRecorder::hasRecords() const
-{
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->data(kSerial).isValid())
-            return true;
-    return false;
-}
-
 void ResultsRecorder::restore(const std::vector<ResultRow>& rows)
 {
     wipe();

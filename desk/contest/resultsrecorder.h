@@ -30,8 +30,6 @@ public:
 
     // The list as rows, with the marks of each recorded time.
     std::vector<ResultRow> rows() const;
-    // Whether the list holds a recorded time (one that a save would keep).
-    bool hasRecords() const;
     // The list becomes these rows, recorded times with their marks (a
     // recovery); later votes go to the next record.
     void restore(const std::vector<ResultRow>& rows);
