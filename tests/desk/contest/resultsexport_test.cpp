@@ -76,19 +76,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
 
 TEST(RecordLine, IsTakenApartEvenWithColonsInTheName)
 {
-    const std::optional<RecordParts> p = parseRecordLine(QStringLiteral("12#A:B:1:2:3:4"));
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->number, QStringLiteral("12"));
-    EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
-    EXPECT_EQ(p->clock, QStringLiteral("1:02:03.04"));
-    ASSERT_TRUE(p->seconds);
-    EXPECT_DOUBLE_EQ(*p->seconds, 3723.04);
-    const std::optional<RecordParts> late = parseRecordLine(QStringLiteral("10#A:B:时间到！"));
-    ASSERT_TRUE(late);
-    EXPECT_EQ(late->number, QStringLiteral("10"));
-    EXPECT_EQ(late->speaker, QStringLiteral("A:B"));
-    EXPECT_EQ(late->clock, QStringLiteral("时间到！"));
-    EXPECT_FALSE(late->seconds);
+    struct Case {
+        QString line, number, clock;
+        std::optional<double> seconds;
+    };
+    // The second one was recorded after the count-down ended.
+    for (const Case& c : {Case{QStringLiteral("12#A:B:1:2:3:4"), QStringLiteral("12"), QStringLiteral("1:02:03.04"), 3723.04},
+             Case{QStringLiteral("10#A:B:时间到！"), QStringLiteral("10"), QStringLiteral("时间到！"), std::nullopt}}) {
+        SCOPED_TRACE(c.line.toStdString());
+        const std::optional<RecordParts> p = parseRecordLine(c.line);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->number, c.number);
+        EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
+        EXPECT_EQ(p->clock, c.clock);
+        EXPECT_EQ(p->seconds.has_value(), c.seconds.has_value());
+        if (p->seconds && c.seconds)
+            EXPECT_DOUBLE_EQ(*p->seconds, *c.seconds);
+    }
     for (const QString& other : {QStringLiteral("此列表记录成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#x:1:2:3:4"),
              QStringLiteral("3#x:1:2:3"), QString()})
         EXPECT_FALSE(parseRecordLine(other)) << other.toStdString();

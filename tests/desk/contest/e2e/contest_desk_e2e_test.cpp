@@ -168,6 +168,12 @@ protected:
             ASSERT_EQ(judges.back()->run(QStringLiteral("register")), QStringLiteral("ok %1").arg(j));
         }
     }
+    // The relay sends the speaker's name; the big screen shows it.
+    void sendSpeaker(const QString& name)
+    {
+        ASSERT_EQ(hub->run(QStringLiteral("name ") + name), QStringLiteral("ok"));
+        ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.speaker == name; }));
+    }
     void writeTotals(const QString& text)
     {
         QFile totals(QDir(folder.path()).filePath(tamsel::contest::kTotalsFileName));
@@ -197,13 +203,10 @@ protected:
 TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
 {
     writeTotals(QStringLiteral("2\r\n第一名 张三 95\r\n第二名 李四 90\r\n不读这一行\r\n"));
-    startContest(3);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(startContest(3));
 
     // A speaker, and each judge's vote.
-    ASSERT_EQ(hub->run(QStringLiteral("name 张三")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("张三")));
     // Judges press one after another: two votes in one read would be one
     // message to the big screen, as the protocol has it.
     const char* const votes[] = { "agree", "oppose", "agree" };
@@ -291,11 +294,8 @@ TEST_F(WholeContest, ARecordedTimeSurvivesAKill)
 TEST_F(WholeContest, AStrangerOnTheNetworkChangesNothing)
 {
     writeTotals(QStringLiteral("1\r\n外来成绩\r\n"));
-    startContest(1);
-    if (HasFatalFailure())
-        return;
-    ASSERT_EQ(hub->run(QStringLiteral("name 张三")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
+    ASSERT_NO_FATAL_FAILURE(startContest(1));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("张三")));
     ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
     ASSERT_EQ(judges[0]->run(QStringLiteral("agree")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 1; }));
@@ -334,13 +334,10 @@ TEST_F(WholeContest, AStrangerOnTheNetworkChangesNothing)
 // the full-screen choice come back too.
 TEST_F(WholeContest, EveryColumnComesBackAfterAKill)
 {
-    startContest(2);
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(startContest(2));
     ASSERT_EQ(desk->run(QStringLiteral("title 第一届演讲比赛")), QStringLiteral("ok"));
     ASSERT_EQ(desk->run(QStringLiteral("fullscreen")), QStringLiteral("ok"));
-    ASSERT_EQ(hub->run(QStringLiteral("name 李四")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("李四"); }));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("李四")));
     ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
     ASSERT_EQ(judges[0]->run(QStringLiteral("agree")), QStringLiteral("ok"));
     ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 1; }));

@@ -124,18 +124,16 @@ public:
             prompts.typed = argument;
             window.editTitle();
             answer(QStringLiteral("ok"));
-        } else if (command == u"count") {
-            // A count-down of this many seconds, set and confirmed in the panel.
+        } else if (command == u"count" || command == u"fullscreen") {
+            // A count-down of this many seconds, or full screen, set and confirmed in the panel.
             window.openSettingsPanel();
-            window.secondsBox->setText(argument);
+            if (command == u"count")
+                window.secondsBox->setText(argument);
+            else
+                window.fullScreenCheck->setChecked(true);
             window.confirmSettings();
             window.closeSettingsPanel();
-            answer(QStringLiteral("ok"));
-        } else if (command == u"fullscreen") {
-            window.openSettingsPanel();
-            window.fullScreenCheck->setChecked(true);
-            window.confirmSettings();
-            answer(window.isFullScreenMode() ? QStringLiteral("ok") : QStringLiteral("fail"));
+            answer(command == u"count" || window.isFullScreenMode() ? QStringLiteral("ok") : QStringLiteral("fail"));
         } else if (command == u"save") {
             window.saveResults();
             answer(QStringLiteral("ok"));
