@@ -90,8 +90,9 @@ TEST(RecordLine, IsTakenApartEvenWithColonsInTheName)
         EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
         EXPECT_EQ(p->clock, c.clock);
         EXPECT_EQ(p->seconds.has_value(), c.seconds.has_value());
-        if (p->seconds && c.seconds)
+        if (p->seconds && c.seconds) {
             EXPECT_DOUBLE_EQ(*p->seconds, *c.seconds);
+        }
     }
     for (const QString& other : {QStringLiteral("此列表记录成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#x:1:2:3:4"),
              QStringLiteral("3#x:1:2:3"), QString()})
