@@ -13,12 +13,6 @@ namespace {
 
 using Limits = std::numeric_limits<std::int32_t>;
 
-const QString& timeUpText()
-{
-    static const QString text = QStringLiteral("时间到！");
-    return text;
-}
-
 std::int32_t saturate(qint64 v)
 {
     return std::int32_t(std::clamp<qint64>(v, Limits::min(), Limits::max()));
@@ -114,6 +108,12 @@ ContestClock::Parts ContestClock::split(std::int32_t v)
     const std::int32_t inHour = v % kPerHour;
     const std::int32_t inMinute = inHour % kPerMinute;
     return {v / kPerHour, inHour / kPerMinute, inMinute / kPerSecond, inMinute % kPerSecond};
+}
+
+const QString& ContestClock::timeUpText()
+{
+    static const QString text = QStringLiteral("时间到！");
+    return text;
 }
 
 QString ContestClock::clockTextOf(std::int32_t v)

@@ -152,6 +152,7 @@ public:
     static Parts split(std::int32_t value);
     static QString clockTextOf(std::int32_t value);      // "0:5:3"
     static QString hundredthsTextOf(std::int32_t value); // ":7"
+    static const QString& timeUpText(); // the clock text once a count-down has ended
     // H × 360000 + M × 6000 + S × 100 from the numbers the texts start with
     // (an empty text reads 0); nullopt when the result does not fit.
     static std::optional<std::int32_t> join(QStringView hours, QStringView minutes, QStringView seconds);

@@ -15,20 +15,6 @@ void ModalContestPrompts::showMessage(QWidget* parent, const QString& text)
     platform::showPlainMessage(parent, kTitle, text);
 }
 
-void ModalContestPrompts::notify(QWidget* parent, const QString& text)
-{
-    if (m_notice && m_notice->isVisible()) {
-        m_notice->setText(text);
-        return;
-    }
-    // Shown, not run: the caller returns at once and the box lives on its own.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parent);
-    platform::makePlainBox(*box, kTitle);
-    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
-    box->show();
-    m_notice = box;
-}
-
 bool ModalContestPrompts::askYesNo(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include <optional>
-
-class QMessageBox;
 
 class QWidget;
 
@@ -17,10 +14,6 @@ class ContestPrompts {
 public:
     virtual ~ContestPrompts() = default;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
-    // A message that does not wait for its answer: what a peer on the link
-    // causes must never hold the link's reading nor stack boxes. While one
-    // such box is up it takes every further notice instead of a new box.
-    virtual void notify(QWidget* parent, const QString& text) = 0;
     // Yes / No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
     // An input box with an empty default; nothing when it is cancelled.
@@ -30,12 +23,8 @@ public:
 class ModalContestPrompts final : public ContestPrompts {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
-    void notify(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
     std::optional<QString> askText(QWidget* parent, const QString& prompt) override;
-
-private:
-    QPointer<QMessageBox> m_notice; // the one notice box up, if any
 };
 
 // Answers every box at once without showing it (No, nothing typed): for
@@ -43,7 +32,6 @@ private:
 class SilentContestPrompts final : public ContestPrompts {
 public:
     void showMessage(QWidget*, const QString&) override { }
-    void notify(QWidget*, const QString&) override { }
     bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
     std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
 };

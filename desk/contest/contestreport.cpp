@@ -42,19 +42,20 @@ QString contestReportHtml(const QString& title, const QDateTime& at, const std::
     const QString number = QStringLiteral(" class=\"n\"");
     for (const ResultRow& r : rows) {
         html += QStringLiteral("<tr>");
-        if (const std::optional<RecordParts> p = parseRecordLine(r.line)) {
+        const std::optional<RecordParts> p = parseRecordLine(r.line);
+        if (p)
             html += cell(QStringLiteral("td"), p->number, number) + cell(QStringLiteral("td"), p->speaker)
                 + cell(QStringLiteral("td"), p->clock, number);
-            if (r.marks) {
-                html += cell(QStringLiteral("td"), QString::number(r.marks->agree), number)
-                    + cell(QStringLiteral("td"), QString::number(r.marks->oppose), number)
-                    + cell(QStringLiteral("td"), r.marks->at.toString(QStringLiteral("HH:mm:ss")));
-            } else {
-                html += QStringLiteral("<td></td><td></td><td></td>");
-            }
-        } else {
+        else if (r.marks) // a recorded time in a form of its own: its votes still count
+            html += cell(QStringLiteral("td"), r.line, QStringLiteral(" colspan=\"3\""));
+        else
             html += cell(QStringLiteral("td"), r.line, QStringLiteral(" class=\"note\" colspan=\"6\""));
-        }
+        if (r.marks)
+            html += cell(QStringLiteral("td"), QString::number(r.marks->agree), number)
+                + cell(QStringLiteral("td"), QString::number(r.marks->oppose), number)
+                + cell(QStringLiteral("td"), r.marks->at.toString(QStringLiteral("HH:mm:ss")));
+        else if (p)
+            html += QStringLiteral("<td></td><td></td><td></td>");
         html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <limits>
@@ -111,21 +114,91 @@ QByteArray recoveryFileBytes(const QStringList& list)
     return text::joinGbkLines(QStringList { QString::number(list.size()) } + list);
 }
 
-bool writeRecovery(const QString& dataDir, const QStringList& list)
+namespace {
+
+const QString kLine = QStringLiteral("line");
+const QString kAt = QStringLiteral("at");
+const QString kAgree = QStringLiteral("agree");
+const QString kOppose = QStringLiteral("oppose");
+const QString kTitle = QStringLiteral("title");
+const QString kFullScreen = QStringLiteral("fullScreen");
+const QString kRows = QStringLiteral("rows");
+
+} // namespace
+
+QByteArray recoveryCompanionBytes(const Recovery& kept)
+{
+    QJsonArray rows;
+    for (const ResultRow& r : kept.rows) {
+        QJsonObject row { { kLine, r.line } };
+        if (r.marks) {
+            row[kAt] = r.marks->at.toString(Qt::ISODateWithMs);
+            row[kAgree] = r.marks->agree;
+            row[kOppose] = r.marks->oppose;
+        }
+        rows.append(row);
+    }
+    const QJsonObject root { { kTitle, kept.title }, { kFullScreen, kept.fullScreen }, { kRows, rows } };
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Recovery> parseRecoveryCompanion(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(kRows).isArray())
+        return std::nullopt;
+    const QJsonObject root = doc.object();
+    Recovery kept;
+    kept.title = root.value(kTitle).toString();
+    kept.fullScreen = root.value(kFullScreen).toBool();
+    for (const QJsonValue& v : root.value(kRows).toArray()) {
+        const QJsonObject row = v.toObject();
+        if (!row.value(kLine).isString())
+            return std::nullopt;
+        ResultRow r { row.value(kLine).toString(), std::nullopt };
+        if (row.contains(kAgree))
+            r.marks = RecordMarks { QDateTime::fromString(row.value(kAt).toString(), Qt::ISODateWithMs),
+                row.value(kAgree).toInt(), row.value(kOppose).toInt() };
+        kept.rows.push_back(std::move(r));
+    }
+    return kept;
+}
+
+bool writeRecovery(const QString& dataDir, const Recovery& kept)
 {
     if (!QDir().mkpath(dataDir))
         return false;
-    return text::writeFileAtomically(QDir(dataDir).filePath(kRecoveryFileName), recoveryFileBytes(list));
+    const QDir data(dataDir);
+    QStringList lines;
+    for (const ResultRow& r : kept.rows)
+        lines << r.line;
+    // The companion first: after a crash between the two it is the newer one, and it is read first.
+    const bool whole = text::writeFileAtomically(data.filePath(kRecoveryCompanionName), recoveryCompanionBytes(kept));
+    return text::writeFileAtomically(data.filePath(kRecoveryFileName), recoveryFileBytes(lines)) && whole;
 }
 
-std::optional<QStringList> readRecovery(const QString& dataDir)
+std::optional<Recovery> readRecovery(const QString& dataDir)
 {
-    return readCountedLines(QDir(dataDir).filePath(kRecoveryFileName));
+    const QDir data(dataDir);
+    QFile companion(data.filePath(kRecoveryCompanionName));
+    if (companion.open(QIODevice::ReadOnly))
+        if (std::optional<Recovery> kept = parseRecoveryCompanion(text::readCapped(companion)))
+            return kept;
+    const std::optional<QStringList> lines = readCountedLines(data.filePath(kRecoveryFileName));
+    if (!lines)
+        return std::nullopt;
+    Recovery kept;
+    for (const QString& line : *lines)
+        kept.rows.push_back({ line, std::nullopt });
+    return kept;
 }
 
 void removeRecovery(const QString& dataDir)
 {
-    QFile::remove(QDir(dataDir).filePath(kRecoveryFileName));
+    const QDir data(dataDir);
+    QFile::remove(data.filePath(kRecoveryFileName));
+    QFile::remove(data.filePath(kRecoveryCompanionName));
 }
 
 } // namespace tamsel::contest

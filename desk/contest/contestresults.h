@@ -1,10 +1,13 @@
 #pragma once
 
+#include "desk/contest/resultscsv.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tamsel::contest {
 
@@ -58,8 +61,23 @@ std::optional<QStringList> loadTotals(const QString& dir);
 // lines first), and goes when the list is saved or emptied.
 inline const QString kRecoveryFileName = QStringLiteral("未保存成绩.txt");
 QByteArray recoveryFileBytes(const QStringList& list);
-bool writeRecovery(const QString& dataDir, const QStringList& list); // whole or not at all
-std::optional<QStringList> readRecovery(const QString& dataDir); // nullopt when there is none
+
+// Beside it, a UTF-8 companion keeps what GBK lines cannot: each line whole
+// (characters GBK lacks, a line break inside a relay's name), each recorded
+// time's moment and votes, the window's title and its full-screen choice.
+// It is written first and read first; the GBK file alone (an older copy's)
+// still gives the lines back.
+inline const QString kRecoveryCompanionName = QStringLiteral("未保存成绩.json");
+struct Recovery {
+    std::vector<ResultRow> rows;
+    QString title; // empty: the window's own
+    bool fullScreen = false;
+};
+QByteArray recoveryCompanionBytes(const Recovery& kept);
+std::optional<Recovery> parseRecoveryCompanion(const QByteArray& bytes); // nullopt when damaged
+
+bool writeRecovery(const QString& dataDir, const Recovery& kept); // each file whole or not at all
+std::optional<Recovery> readRecovery(const QString& dataDir); // nullopt when there is none
 void removeRecovery(const QString& dataDir);
 
 inline const QString kRecoveryQuestion = QStringLiteral("恢复上次未保存的成绩？");
@@ -68,5 +86,10 @@ inline const QString kTotalsMissingMessage = QStringLiteral("未找到“总成�
 inline const QString kSaveQuestion = QStringLiteral("保存结果并清除列表？");
 inline const QString kSaveQuestionTitle = QStringLiteral("提示");
 inline const QString kSavedMessage = QStringLiteral("单击列表后,结果自动保存在程序跟目录下!");
+// The list is emptied from elsewhere (the relay, the totals): what was recorded was saved first.
+inline const QString kSavedBeforeEmptyingMessage = QStringLiteral("清空列表前，成绩已保存到“%1”");
+// A speaker's name that the GBK results file cannot hold whole.
+inline const QString kNameNotInGbkMessage
+    = QStringLiteral("人名中的“%1”无法存入比赛成绩.txt文件（存为?），.csv和.html文件中保留完整人名。");
 
 } // namespace tamsel::contest

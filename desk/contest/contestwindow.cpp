@@ -2,6 +2,7 @@
 
 #include "common/link/socketarray.h"
 #include "common/platform/services.h"
+#include "common/text/gbk.h"
 #include "desk/contest/contestbuttons.h"
 #include "desk/contest/contestprompts.h"
 #include "desk/contest/contestresults.h"
@@ -148,6 +149,23 @@ void ContestWindow::buildControls()
     tickTimer->setTimerType(Qt::PreciseTimer);
 
     relayLinks = new link::SocketArray(this);
+
+    // Small and out of the way: the audience sees the big screen too.
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    QFont small(QStringLiteral("宋体"));
+    small.setPointSize(10);
+    statusLine->setFont(small);
+    statusLine->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    statusLine->setWordWrap(true);
+    statusLine->hide();
+
+    m_recoveryDue = new QTimer(this);
+    m_recoveryDue->setSingleShot(true);
+    m_recoveryDue->setInterval(0);
+    m_noticeShown = new QTimer(this);
+    m_noticeShown->setSingleShot(true);
+    m_noticeShown->setInterval(60000);
 }
 
 void ContestWindow::buildPanel()
@@ -187,6 +205,12 @@ void ContestWindow::buildPanel()
     powerOffCheck = check("powerOffCheck", QStringLiteral("倒计时关机"), 10, 104);
     fullScreenCheck = check("fullScreenCheck", QStringLiteral("全屏显示"), 10, 134);
     hideOnMinimiseCheck = check("hideOnMinimiseCheck", QStringLiteral("最小化隐藏"), 10, 164);
+    auto* relayCaption = new QLabel(QStringLiteral("中继地址"), settingsPanel);
+    relayCaption->setGeometry(120, 104, 140, 22);
+    relayAddressBox = new QLineEdit(settingsPanel);
+    relayAddressBox->setObjectName(QStringLiteral("relayAddressBox"));
+    relayAddressBox->setPlaceholderText(QStringLiteral("空：先连上的中继"));
+    relayAddressBox->setGeometry(120, 128, 140, 26);
 
     const auto push = [this](const char* name, const QString& text, QRect at) {
         auto* b = new QPushButton(text, settingsPanel);
@@ -253,7 +277,12 @@ void ContestWindow::connectControls()
         setSpeaker(name);
     });
 
+    connect(relayAddressBox, &QLineEdit::editingFinished, this, &ContestWindow::applyRelayAddress);
+    connect(m_recoveryDue, &QTimer::timeout, this, &ContestWindow::keepRecovery);
+    connect(m_noticeShown, &QTimer::timeout, this, [this] { notice(QString()); });
+
     connect(relayLinks, &link::SocketArray::connectionRequest, this, &ContestWindow::onConnectionRequest);
+    connect(relayLinks, &link::SocketArray::closed, this, &ContestWindow::onLinkClosed);
     connect(relayLinks, &link::SocketArray::dataArrival, this, [this](int index, qint64) { onDataArrival(index); });
     connect(relayLinks, &link::SocketArray::error, this,
         [this](int, int, const QString&) { printStatus(QStringLiteral("连接错误！")); });
@@ -466,6 +495,7 @@ void ContestWindow::confirmSettings()
     for (QCheckBox* c : { warningSoundCheck, countUpCheck, hideOnMinimiseCheck, powerOffCheck, fullScreenCheck })
         c->setEnabled(false);
     warningLeadBox->setEnabled(false);
+    keepRecoverySoon(); // the full-screen choice
     // A name the relay sent stays until the operator picks or types another.
     if (m_namesBoxPicked && namesCombo->currentText() != speakerLabel->text())
         setSpeaker(namesCombo->currentText());
@@ -497,15 +527,21 @@ void ContestWindow::copyDeskTextStyle()
 void ContestWindow::setSpeaker(const QString& name)
 {
     m_namesBoxPicked = true;
+    const bool changed = name != m_speaker;
     m_speaker = name;
     speakerLabel->setText(name);
+    // Said when the name is entered, not found out in the .txt after the contest.
+    if (const QStringList lost = text::charactersGbkCannotHold(name); changed && !lost.isEmpty())
+        message(kNameNotInGbkMessage.arg(lost.join(QString())));
 }
 
 void ContestWindow::editTitle()
 {
     const std::optional<QString> answer = m_prompts->askText(this, QStringLiteral("比赛标题："));
-    if (answer && !answer->isEmpty())
+    if (answer && !answer->isEmpty()) {
         titleLabel->setText(*answer);
+        keepRecoverySoon();
+    }
     fitTitle();
     message(kHotKeyHelp);
 }
@@ -731,6 +767,9 @@ void ContestWindow::applyLayout()
     stopButton->move(l.stop);
     startButton->move(l.start);
     settingsPanel->move(l.panel);
+    // Bottom right, beside the settings panel, so that the panel never hides it.
+    const int statusLeft = l.panel.x() + settingsPanel->width() + 12;
+    statusLine->setGeometry(statusLeft, height() - 58, std::max(0, width() - statusLeft - 14), 46);
 }
 
 void ContestWindow::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include "desk/contest/contestkeys.h"
 #include "desk/contest/contestlayout.h"
 #include "desk/contest/contestsurface.h"
+#include "desk/contest/relaygate.h"
 #include "desk/widget/windowdrag.h"
 
 #include <QColor>
@@ -85,12 +86,14 @@ public:
     QCheckBox* hideOnMinimiseCheck = nullptr; // 最小化隐藏
     QCheckBox* powerOffCheck = nullptr; // 倒计时关机
     QCheckBox* fullScreenCheck = nullptr; // 全屏显示
+    QLineEdit* relayAddressBox = nullptr; // 中继地址: the only peer taken; empty: the first after Ctrl+K
     QPushButton* confirmButton = nullptr;
     QPushButton* textStyleButton = nullptr;
     QPushButton* closePanelButton = nullptr;
     QComboBox* namesCombo = nullptr;
     QListWidget* resultsList = nullptr;
     QListWidget* pictureList = nullptr;
+    QLabel* statusLine = nullptr; // the link's state, who was refused, the latest notice
     QTimer* tickTimer = nullptr; // once a hundredth while the clock runs; the warning poller rides on it
     link::SocketArray* relayLinks = nullptr; // 0 listens, 1... accepted
 
@@ -130,6 +133,8 @@ public:
     void returnFromAnnouncement();
     void openLink();
     void closeLink();
+    // The relay address box was left: the gate takes it, a link from elsewhere closes.
+    void applyRelayAddress();
     void handleMessage(const link::BigScreenMessage& message);
     void drawVote(qint64 judge, bool known, bool agree);
     void applyLayout();
@@ -164,6 +169,14 @@ private:
     void fitTitle();
     bool fillFromTotals(); // false when 总成绩.txt is missing
     void clearResults(); // empties the list; nothing is left to recover
+    // Before anything but the operator's save empties the list: what was
+    // recorded and not saved goes to the next free results files. False
+    // when that failed (said in the status line): the list must stay.
+    bool keepUnsavedResults();
+    void keepRecovery(); // writes the recovery files now, while anything is unsaved
+    void keepRecoverySoon(); // the same once the event at hand (and its paint) is done
+    void notice(const QString& text); // in the status line: it never takes the keyboard
+    void showStatus();
     bool isUnseenControl(QObject* watched) const; // a control of this window, hidden or disabled
     void applyShape();
     void enterFullScreen();
@@ -188,6 +201,7 @@ private:
     void addVoteMark(const CastVote& vote, const VoteFrame& frame, double labelFont);
     void onConnectionRequest(int index, int requestId);
     void onDataArrival(int index);
+    void onLinkClosed(int index);
     void paintFrame(QPainter& painter);
     int frameButtonAt(QPoint p) const; // 0 none, 1 minimise, 2 close
     QString dataFolder() const;
@@ -213,6 +227,12 @@ private:
     bool m_namesBoxPicked = true; // the names box holds the operator's pick, not an older name
     int m_printCursor = 26;
     int m_fileCounter = 0;
+    bool m_unsaved = false; // the list holds times recorded here and not saved yet
+    QTimer* m_recoveryDue = nullptr;
+    RelayGate m_gate;
+    int m_relaySlot = 0; // the relay's link; 0: none
+    QString m_notice;
+    QTimer* m_noticeShown = nullptr; // a notice goes after a minute
     std::unique_ptr<ResultsRecorder> m_recorder; // when and how judges voted, per recorded time
     bool m_layered = false;
     bool m_fullScreen = false;

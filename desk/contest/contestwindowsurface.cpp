@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QContextMenuEvent>
@@ -24,6 +25,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace tamsel::contest {
@@ -294,27 +296,67 @@ void ContestWindow::recordTime()
     m_printFontSize = 10;
     resultsList->addItem(recordLine(results(), speaker, clockLabel->text(), hundredthsLabel->text()));
     m_recorder->recorded(platform::services().clock->now());
+    m_unsaved = true;
     // Written through at once: a crash after this line loses nothing recorded.
-    writeRecovery(dataFolder(), results());
+    keepRecovery();
+}
+
+void ContestWindow::keepRecovery()
+{
+    m_recoveryDue->stop();
+    if (m_unsaved)
+        writeRecovery(dataFolder(), Recovery { m_recorder->rows(), titleLabel->text(), m_fullScreen });
+}
+
+void ContestWindow::keepRecoverySoon()
+{
+    // Votes come in bursts: one write after the burst's paint, not one per vote before it.
+    if (m_unsaved)
+        m_recoveryDue->start();
 }
 
 void ContestWindow::offerRecovery()
 {
-    const std::optional<QStringList> kept = readRecovery(dataFolder());
+    const std::optional<Recovery> kept = readRecovery(dataFolder());
     if (!kept || m_unloaded)
         return;
     if (!m_prompts->askYesNo(this, kRecoveryQuestion, kSaveQuestionTitle)) {
         removeRecovery(dataFolder());
         return;
     }
-    resultsList->clear();
-    resultsList->addItems(*kept);
+    m_recorder->restore(kept->rows);
+    m_unsaved = true;
+    if (!kept->title.isEmpty()) {
+        titleLabel->setText(kept->title);
+        fitTitle();
+    }
+    if (kept->fullScreen && !m_fullScreen) {
+        fullScreenCheck->setChecked(true);
+        enterFullScreen();
+    }
 }
 
 void ContestWindow::clearResults()
 {
     resultsList->clear();
+    m_unsaved = false;
+    m_recoveryDue->stop();
     removeRecovery(dataFolder());
+}
+
+bool ContestWindow::keepUnsavedResults()
+{
+    if (!m_unsaved)
+        return true;
+    const ResultsSave out = saveResultsWithTableAndReport(
+        m_programDir, m_fileCounter, m_recorder->rows(), titleLabel->text(), platform::services().clock->now());
+    m_fileCounter = out.text.number;
+    if (!out.complete()) {
+        notice(saveFailedMessage(out));
+        return false;
+    }
+    notice(kSavedBeforeEmptyingMessage.arg(QFileInfo(out.text.path).fileName()));
+    return true;
 }
 
 void ContestWindow::saveResults()
@@ -345,7 +387,9 @@ bool ContestWindow::fillFromTotals()
     const std::optional<QStringList> lines = contest::loadTotals(m_programDir);
     if (!lines)
         return false;
-    // The totals take the list's place: the records it held are not offered back.
+    // The totals take the list's place once the records it held are saved.
+    if (!keepUnsavedResults())
+        return true;
     clearResults();
     resultsList->addItems(*lines);
     return true;
@@ -388,8 +432,8 @@ void ContestWindow::drawVote(qint64 judge, bool known, bool agree)
     setMainButtonsVisible(false);
     settingsPanel->hide();
     m_votes.push_back({ judge, known, agree });
-    if (known)
-        m_recorder->vote(judge, agree);
+    if (known && m_recorder->vote(judge, agree))
+        keepRecoverySoon();
     VoteFrame f;
     f.width = width();
     f.height = height();

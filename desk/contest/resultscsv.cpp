@@ -1,5 +1,7 @@
 #include "desk/contest/resultscsv.h"
 
+#include "desk/contest/contestclock.h"
+
 #include <QRegularExpression>
 
 namespace tamsel::contest {
@@ -8,6 +10,11 @@ std::optional<RecordParts> parseRecordLine(QStringView line)
 {
     static const QRegularExpression record(QStringLiteral("^(\\d+)#(.*):(\\d{1,6}):(\\d{1,6}):(\\d{1,6}):(\\d{1,2})$"),
         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression overTime(
+        QStringLiteral("^(\\d+)#(.*):") + QRegularExpression::escape(ContestClock::timeUpText()) + QStringLiteral("$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch late = overTime.match(line); late.hasMatch())
+        return RecordParts { late.captured(1), late.captured(2), ContestClock::timeUpText(), std::nullopt };
     const QRegularExpressionMatch m = record.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -64,7 +71,8 @@ QByteArray resultsCsvBytes(const std::vector<ResultRow>& rows)
             fields[1] = p->speaker;
             fields[2] = p->clock;
             // A point, whatever the locale: spreadsheets read it as a number.
-            fields[3] = QString::number(p->seconds, 'f', 2);
+            if (p->seconds)
+                fields[3] = QString::number(*p->seconds, 'f', 2);
         }
         if (r.marks) {
             if (r.marks->at.isValid())

@@ -24,12 +24,14 @@ struct ResultRow {
     std::optional<RecordMarks> marks;
 };
 
-// A record line "6#X:0:4:59:7" taken apart (the name may hold colons).
+// A record line "6#X:0:4:59:7" taken apart (the name may hold colons). A
+// time recorded after a count-down ended ("6#X:时间到！") is a record too,
+// without seconds.
 struct RecordParts {
-    QString number;     // "6"
-    QString speaker;    // "X"
-    QString clock;      // "0:04:59.07"
-    double seconds = 0; // 299.07
+    QString number;                // "6"
+    QString speaker;               // "X"
+    QString clock;                 // "0:04:59.07", or "时间到！"
+    std::optional<double> seconds; // 299.07
 };
 std::optional<RecordParts> parseRecordLine(QStringView line);
 

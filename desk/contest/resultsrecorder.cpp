@@ -30,11 +30,13 @@ void ResultsRecorder::recorded(const QDateTime& at)
     mark(item);
 }
 
-void ResultsRecorder::vote(qint64 judge, bool agree)
+bool ResultsRecorder::vote(qint64 judge, bool agree)
 {
     m_tally.vote(judge, agree);
-    if (QListWidgetItem* item = latestRecord())
+    QListWidgetItem* item = latestRecord();
+    if (item)
         mark(item);
+    return item;
 }
 
 void ResultsRecorder::wipe()
@@ -73,6 +75,21 @@ std::vector<ResultRow> ResultsRecorder::rows() const
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+void ResultsRecorder::restore(const std::vector<ResultRow>& rows)
+{
+    wipe();
+    m_list->clear();
+    for (const ResultRow& r : rows) {
+        auto* item = new QListWidgetItem(r.line, m_list);
+        if (!r.marks)
+            continue;
+        item->setData(kSerial, ++m_serial);
+        item->setData(kAt, r.marks->at);
+        item->setData(kAgree, r.marks->agree);
+        item->setData(kOppose, r.marks->oppose);
+    }
 }
 
 } // namespace tamsel::contest

@@ -23,13 +23,16 @@ public:
 
     // The list's last line is a time just recorded.
     void recorded(const QDateTime& at);
-    // A vote mark was drawn.
-    void vote(qint64 judge, bool agree);
+    // A vote mark was drawn. True when a recorded time's votes changed.
+    bool vote(qint64 judge, bool agree);
     // The marks were wiped off the screen.
     void wipe();
 
     // The list as rows, with the marks of each recorded time.
     std::vector<ResultRow> rows() const;
+    // The list becomes these rows, recorded times with their marks (a
+    // recovery); later votes go to the next record.
+    void restore(const std::vector<ResultRow>& rows);
 
 private:
     QListWidgetItem* latestRecord() const;

@@ -73,6 +73,14 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](cons
         save(QStringLiteral("contest_six_votes"), w.form);
     }
     {
+        // A notice from the link stands in the status line, not in a box.
+        Window w(QSize(1366, 768));
+        w.fullScreen();
+        w.receive(ContestLink::speakerName(QStringLiteral("3号选手 王五")));
+        w.receive(ContestLink::loadScores());
+        save(QStringLiteral("contest_notice"), w.form);
+    }
+    {
         Window w(QSize(1366, 768));
         w.fullScreen();
         w.receive(ContestLink::listStart());

@@ -13,8 +13,16 @@
 #include "tests/support/csvreader.h"
 #include "tests/support/filebytes.h"
 
+#include "desk/contest/contestreport.h"
+#include "desk/contest/contestresults.h"
+#include "tests/support/eventwait.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QUrl>
 
@@ -27,6 +35,10 @@ namespace {
 class ContestExport : public ContestWindowTest {
 protected:
     void relay(const QString& message) { form->handleMessage(ContestLink::dispatchBigScreen(message)); }
+    std::vector<QStringList> csvRows(int number) const
+    {
+        return readCsv(QString::fromUtf8(fileBytes(path(contest::resultsCsvName(number))).mid(3)));
+    }
 };
 
 TEST_F(ContestExport, EachTimeKeepsTheVotesShownForItsSpeaker)
@@ -79,6 +91,132 @@ TEST_F(ContestExport, ListLinesFromTheRelayAreRowsWithoutVotes)
         = readCsv(QString::fromUtf8(fileBytes(path(QStringLiteral("比赛0.csv"))).mid(3)));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], (QStringList{{}, {}, {}, {}, {}, {}, {}, QStringLiteral("1号 张三, 95")}));
+}
+
+// Nothing the link sends destroys what was recorded: a clear or a load of
+// totals saves the list first, as the operator's save does, without a page
+// popping up on the big screen; a repeat finds nothing left to save.
+TEST_F(ContestExport, AClearOrTotalsOverTheLinkSaveTheRecordsFirst)
+{
+    writeFile(path(contest::kTotalsFileName), text::toGbk(QStringLiteral("1\r\n总分\r\n")));
+    struct Case {
+        const char* name;
+        QString message;
+        QStringList after;
+    };
+    const Case cases[] = { { "clear", ContestLink::listStart(), {} },
+        { "totals", ContestLink::loadScores(), { QStringLiteral("总分") } } };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay(QStringLiteral("#rennam张三"));
+        relay(QStringLiteral("@#toupy1"));
+        press(Qt::Key_F4);
+        relay(QStringLiteral("@#toupn2"));
+        const QStringList recorded = form->results();
+        relay(c.message);
+        EXPECT_EQ(form->results(), c.after);
+        EXPECT_EQ(fileBytes(path(contest::resultsFileName(number))), contest::resultsFileBytes(recorded));
+        const std::vector<QStringList> rows = csvRows(number);
+        ASSERT_EQ(rows.size(), std::size_t(recorded.size() + 1));
+        EXPECT_EQ(rows.back().mid(5), (QStringList { QStringLiteral("1"), QStringLiteral("1"), recorded.last() }));
+        EXPECT_TRUE(QFile::exists(path(contest::contestReportName(number))));
+        EXPECT_EQ(form->statusLine->text(), contest::kSavedBeforeEmptyingMessage.arg(contest::resultsFileName(number)));
+        EXPECT_TRUE(form->statusLine->isVisible());
+        EXPECT_FALSE(QFile::exists(QDir(path(QStringLiteral("Data"))).filePath(contest::kRecoveryFileName)));
+        relay(c.message);
+        EXPECT_EQ(form->results(), c.after);
+        EXPECT_FALSE(QFile::exists(path(contest::resultsFileName(++number)))) << "a repeat saves nothing";
+    }
+    EXPECT_TRUE(services.web.opened.isEmpty());
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(ContestExport, AClearThatCannotSaveLeavesTheList)
+{
+    // A program folder that cannot hold files, whoever runs the test.
+    writeFile(path(QStringLiteral("plain")), "not a folder");
+    form = std::make_unique<contest::ContestWindow>(path(QStringLiteral("plain/app")));
+    form->setPrompts(&prompts);
+    form->load();
+    form->recordTime();
+    const QStringList recorded = form->results();
+    relay(ContestLink::listStart());
+    EXPECT_EQ(form->results(), recorded);
+    EXPECT_TRUE(form->statusLine->text().contains(contest::resultsFileName(0)));
+}
+
+// The window dies between two records (nothing runs at its end): opened
+// again it gives back every row as it was shown, with the moment and the
+// votes of each time, the title and the full-screen choice.
+TEST_F(ContestExport, EveryColumnComesBackAfterACrash)
+{
+    struct Case {
+        const char* name;
+        QString speaker;
+        bool fromRelay;
+        QString warning;
+    };
+    const Case cases[] = {
+        { "typed", QStringLiteral("张三"), false, {} },
+        // The relay's name box as it starts out, with its line break.
+        { "relay default", QStringLiteral("成绩列表\r\n"), true, {} },
+        { "not in GBK", QStringLiteral("\U00020000王"), false,
+            contest::kNameNotInGbkMessage.arg(QStringLiteral("\U00020000")) },
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QSize(1366, 768));
+        prompts.messages.clear();
+        if (c.fromRelay) {
+            relay(ContestLink::speakerName(c.speaker));
+        } else {
+            form->namesCombo->lineEdit()->setText(c.speaker);
+            emit form->namesCombo->lineEdit()->returnPressed();
+        }
+        EXPECT_EQ(prompts.messages, c.warning.isEmpty() ? QStringList() : QStringList { c.warning });
+        press(Qt::Key_F4);
+        services.clock.advanceMs(15000);
+        for (const char* vote : { "@#toupy1", "@#toupn2", "@#toupy3" })
+            relay(QString::fromLatin1(vote));
+        prompts.answers.push_back(QStringLiteral("第一届演讲比赛"));
+        form->editTitle();
+        form->openSettingsPanel();
+        form->fullScreenCheck->setChecked(true);
+        form->confirmSettings();
+        const QStringList shown = form->results();
+        const QString data = path(QStringLiteral("Data"));
+        ASSERT_TRUE(waitFor([&] {
+            const auto kept = contest::readRecovery(data);
+            return kept && kept->fullScreen && !kept->rows.empty() && kept->rows.back().marks
+                && kept->rows.back().marks->oppose == 1;
+        }));
+
+        prompts.yes = true;
+        prompts.questions.clear();
+        open(QSize(1366, 768));
+        ASSERT_TRUE(waitFor([&] { return !prompts.questions.isEmpty(); }));
+        EXPECT_EQ(form->results(), shown);
+        EXPECT_EQ(form->titleLabel->text(), QStringLiteral("第一届演讲比赛"));
+        EXPECT_TRUE(form->isFullScreenMode());
+        EXPECT_TRUE(form->fullScreenCheck->isChecked());
+        press(Qt::Key_F4);
+        EXPECT_TRUE(form->results().last().startsWith(QStringLiteral("7#"))) << "numbering goes on";
+
+        form->saveResults();
+        const std::vector<QStringList> rows = csvRows(number);
+        ASSERT_EQ(rows.size(), 8u);
+        EXPECT_EQ(rows[6], (QStringList { QStringLiteral("6"), c.speaker, QStringLiteral("0:00:00.00"),
+                               QStringLiteral("0.00"), QStringLiteral("2017-04-12 13:05:09"), QStringLiteral("2"),
+                               QStringLiteral("1"), shown.last() }));
+        const QString page = QString::fromUtf8(fileBytes(path(contest::contestReportName(number))));
+        EXPECT_TRUE(page.contains(QStringLiteral("<h1>第一届演讲比赛</h1>")));
+        EXPECT_TRUE(page.contains(c.speaker.toHtmlEscaped()));
+        ++number;
+        // The clock moved on for the next case's records.
+        services.clock.set(QDateTime(QDate(2017, 4, 12), QTime(13, 5, 9)));
+    }
 }
 
 } // namespace

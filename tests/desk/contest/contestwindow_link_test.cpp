@@ -3,21 +3,16 @@
 #include "common/link/contestlink.h"
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
+#include "common/text/gbk.h"
 #include "desk/contest/contestresults.h"
 #include "tests/desk/contest/contestwindowfixture.h"
 #include "tests/support/eventwait.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPaintEvent>
-
-#include <map>
-#include <memory>
-#include <vector>
 
 using namespace tamsel;
 using namespace tamsel::test;
@@ -27,6 +22,7 @@ using link::TcpLink;
 namespace {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
+const QString kStrangerHost = QStringLiteral("127.0.0.2"); // another host of the loopback net
 
 // A relay as seen from the big screen: connects, answers the greeting,
 // records what it reads.
@@ -37,68 +33,21 @@ struct Peer {
     {
         QObject::connect(&link, &TcpLink::dataArrival, [this](qint64) { reads << link.readText(); });
     }
-    bool connect()
+    bool connect(const QString& from = kLoopback)
     {
-        link.connectTo(kLoopback, ContestLink::kBigScreenPort);
+        link.connectTo(kLoopback, ContestLink::kBigScreenPort, 0, QHostAddress(from));
         return waitFor([this] { return reads.contains(QStringLiteral("ljcg")); });
     }
-};
-
-// An operator in front of the real message boxes: each box is answered a
-// while after it appears; how many were up at once is remembered.
-class BoxOperator : public QObject {
-public:
-    explicit BoxOperator(int answerAfterMs)
-        : m_answerAfterMs(answerAfterMs)
+    // Connects and sends everything the moment it can; true when the big
+    // screen then shut it out without a word.
+    bool refusedAfterSending(const QString& from, const QStringList& messages)
     {
-        connect(&m_look, &QTimer::timeout, this, &BoxOperator::look);
-        m_look.start(10);
-    }
-    static QList<QMessageBox*> boxesUp()
-    {
-        QList<QMessageBox*> up;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                up << box;
-        return up;
-    }
-    int mostAtOnce = 0;
-    QStringList texts; // of every box seen, in order
-
-private:
-    void look()
-    {
-        const QList<QMessageBox*> up = boxesUp();
-        mostAtOnce = std::max(mostAtOnce, int(up.size()));
-        for (QMessageBox* box : up) {
-            auto seen = m_seen.find(box);
-            if (seen == m_seen.end()) {
-                m_seen[box].start();
-                texts << box->text();
-            } else if (seen->second.elapsed() >= m_answerAfterMs) {
-                m_seen.erase(seen);
-                box->button(QMessageBox::Ok)->click();
-            }
-        }
-    }
-    QTimer m_look;
-    int m_answerAfterMs;
-    std::map<QMessageBox*, QElapsedTimer> m_seen;
-};
-
-// Notes whether a part of the window was painted while a message box was up.
-class PaintUnderBox : public QObject {
-public:
-    QRect watched;
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !watched.isEmpty()
-            && static_cast<QPaintEvent*>(event)->rect().intersects(watched) && !BoxOperator::boxesUp().isEmpty())
-            painted = true;
-        return false;
+        QObject::connect(&link, &TcpLink::connected, [&] {
+            for (const QString& m : messages)
+                link.send(m);
+        });
+        link.connectTo(kLoopback, ContestLink::kBigScreenPort, 0, QHostAddress(from));
+        return waitFor([this] { return link.state() == TcpLink::State::Closed; }) && reads.isEmpty();
     }
 };
 
@@ -106,6 +55,21 @@ class ContestLinkEnd : public ContestWindowTest {
 protected:
     void TearDown() override { form->closeLink(); }
     QStringList statusLines() const { return printedTexts(); }
+    // A count-down set and confirmed, the panel closed: F1 starts it.
+    void armClock()
+    {
+        form->openSettingsPanel();
+        form->secondsBox->setText(QStringLiteral("30"));
+        form->confirmSettings();
+        form->closeSettingsPanel();
+    }
+    int marks() const
+    {
+        int n = 0;
+        for (const auto& item : form->surface().items())
+            n += item.kind == contest::SurfaceItem::Kind::Ellipse ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(ContestLinkEnd, CtrlKTwicePrintsTwoLines26Apart)
@@ -120,6 +84,7 @@ TEST_F(ContestLinkEnd, CtrlKTwicePrintsTwoLines26Apart)
     }
     EXPECT_EQ(items[1].at.y() - items[0].at.y(), 26);
     EXPECT_EQ((*form->relayLinks)[0].state(), TcpLink::State::Listening);
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("等待中继连接"));
 }
 
 TEST_F(ContestLinkEnd, TheRelayIsGreetedAndItsMessagesAreCarriedOut)
@@ -128,6 +93,7 @@ TEST_F(ContestLinkEnd, TheRelayIsGreetedAndItsMessagesAreCarriedOut)
     Peer relay;
     ASSERT_TRUE(relay.connect());
     EXPECT_EQ(form->relayLinks->highest(), 1);
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("中继127.0.0.1已连接"));
     relay.link.send(ContestLink::linkGreeting());
     ASSERT_TRUE(waitFor([&] { return statusLines().contains(QStringLiteral("已经连接成功!")); }));
     relay.link.send(ContestLink::speakerName(QStringLiteral("张三")));
@@ -138,40 +104,34 @@ TEST_F(ContestLinkEnd, TheRelayIsGreetedAndItsMessagesAreCarriedOut)
     ASSERT_TRUE(waitFor([&] { return form->resultsList->count() == 0; }));
 }
 
-TEST_F(ContestLinkEnd, AnIdleSecondPeerAddsNoLinesAndCtrlLClosesEverySlot)
+// The relay that links again (it restarted) takes the place of its old link,
+// in the same slot; Ctrl+L closes it.
+TEST_F(ContestLinkEnd, TheRelayLinkingAgainReplacesItsOldLinkAndCtrlLClosesIt)
 {
     press(Qt::Key_K, Qt::ControlModifier);
     Peer first, second;
     ASSERT_TRUE(first.connect());
     ASSERT_TRUE(second.connect());
-    EXPECT_EQ(form->relayLinks->highest(), 2);
-    first.link.send(ContestLink::listStart());
+    ASSERT_TRUE(waitFor([&] { return first.link.state() == TcpLink::State::Closed; }));
+    EXPECT_EQ(form->relayLinks->highest(), 1);
+    second.link.send(ContestLink::listStart());
     ASSERT_TRUE(waitFor([&] { return form->resultsList->count() == 0; }));
-    first.link.send(QStringLiteral("一行"));
+    second.link.send(QStringLiteral("一行"));
     ASSERT_TRUE(waitFor([&] { return form->resultsList->count() == 1; }));
-    settle(100);
     EXPECT_EQ(form->results(), QStringList { QStringLiteral("一行") });
+
+    second.link.close();
+    ASSERT_TRUE(waitFor([&] { return form->statusLine->text() == QStringLiteral("等待中继127.0.0.1连接"); }));
+    Peer third;
+    ASSERT_TRUE(third.connect());
+    EXPECT_EQ(form->relayLinks->highest(), 1) << "no new slot while one is closed";
 
     press(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(statusLines().last(), QStringLiteral("关闭连接。。。"));
-    for (int i = 0; i <= 2; ++i)
+    for (int i = 0; i <= form->relayLinks->highest(); ++i)
         EXPECT_EQ((*form->relayLinks)[i].state(), TcpLink::State::Closed) << i;
-    ASSERT_TRUE(waitFor([&] { return second.link.state() == TcpLink::State::Closed; }));
-}
-
-TEST_F(ContestLinkEnd, AClosedSlotIsTakenByTheNextRelay)
-{
-    press(Qt::Key_K, Qt::ControlModifier);
-    {
-        Peer first, second;
-        ASSERT_TRUE(first.connect());
-        ASSERT_TRUE(second.connect());
-        first.link.close();
-        ASSERT_TRUE(waitFor([&] { return (*form->relayLinks)[1].state() == TcpLink::State::Closed; }));
-    }
-    Peer third;
-    ASSERT_TRUE(third.connect());
-    EXPECT_EQ(form->relayLinks->highest(), 2) << "no new slot while one is closed";
+    EXPECT_FALSE(form->statusLine->isVisible());
+    ASSERT_TRUE(waitFor([&] { return third.link.state() == TcpLink::State::Closed; }));
 }
 
 TEST_F(ContestLinkEnd, APortInUseIsReportedAsAnError)
@@ -182,40 +142,109 @@ TEST_F(ContestLinkEnd, APortInUseIsReportedAsAnError)
     EXPECT_EQ(statusLines().last(), QStringLiteral("连接错误！"));
 }
 
-TEST_F(ContestLinkEnd, FiftyPeersAskingForMissingTotalsGetOneBoxAndAVoteIsStillPainted)
+// While the relay is linked, another host can neither clear, nor load, nor
+// vote, nor announce: it is refused and named, and the operator's keys work.
+TEST_F(ContestLinkEnd, AStrangerIsRefusedNamedAndChangesNothing)
 {
-    form->setPrompts(nullptr); // the real boxes
-    BoxOperator operatorAtTheScreen(1000);
+    writeFile(path(contest::kTotalsFileName), text::toGbk(QStringLiteral("1\r\n外来成绩\r\n")));
     press(Qt::Key_K, Qt::ControlModifier);
-    std::vector<std::unique_ptr<Peer>> peers;
-    for (int i = 0; i < 50; ++i) {
-        peers.push_back(std::make_unique<Peer>());
-        ASSERT_TRUE(peers.back()->connect()) << i;
+    Peer relay;
+    ASSERT_TRUE(relay.connect());
+    relay.link.send(ContestLink::vote(true, QStringLiteral("1")));
+    ASSERT_TRUE(waitFor([&] { return marks() == 1; }));
+    press(Qt::Key_F4);
+    const QStringList recorded = form->results();
+    armClock();
+
+    struct Attack {
+        const char* name;
+        QStringList messages;
+    };
+    const Attack attacks[] = {
+        { "clear", { ContestLink::listStart() } },
+        { "votes", { ContestLink::vote(true, QStringLiteral("5")), ContestLink::vote(false, QStringLiteral("6")) } },
+        { "totals flood", QStringList(100, ContestLink::loadScores()) },
+        { "announce", { ContestLink::announce() } },
+    };
+    int refusals = 0;
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.name);
+        Peer stranger;
+        EXPECT_TRUE(stranger.refusedAfterSending(kStrangerHost, a.messages));
+        ++refusals;
+        settle(100);
+        EXPECT_EQ(form->results(), recorded) << "nothing cleared, no line added";
+        EXPECT_EQ(marks(), 1);
+        EXPECT_TRUE(form->speakerLabel->isVisible()) << "no announcement";
+        EXPECT_TRUE(form->statusLine->text().startsWith(QStringLiteral("中继127.0.0.1已连接；已拒绝127.0.0.2的连接")))
+            << form->statusLine->text().toStdString();
+        if (refusals > 1) {
+            EXPECT_TRUE(form->statusLine->text().endsWith(QStringLiteral("（共%1次）").arg(refusals)));
+        }
+        EXPECT_FALSE(QFile::exists(path(contest::resultsFileName(0)))) << "nothing saved for a stranger";
     }
-    for (auto& peer : peers)
-        peer->link.send(ContestLink::loadScores());
-    ASSERT_TRUE(waitFor([] { return !BoxOperator::boxesUp().isEmpty(); }));
+    EXPECT_EQ((*form->relayLinks)[1].state(), TcpLink::State::Connected) << "the relay stays linked";
+    press(Qt::Key_F1);
+    EXPECT_TRUE(form->tickTimer->isActive()) << "F1 still starts the count";
+    relay.link.send(ContestLink::vote(false, QStringLiteral("2")));
+    EXPECT_TRUE(waitFor([&] { return marks() == 2; })) << "the relay still votes";
+}
 
-    // While the box is up, a judge votes: the vote is read on its own and painted.
-    PaintUnderBox paints;
-    form->installEventFilter(&paints);
-    peers.front()->link.send(ContestLink::vote(true, QStringLiteral("1")));
-    ASSERT_TRUE(waitFor([&] {
-        for (const auto& item : form->surface().items())
-            if (item.kind == contest::SurfaceItem::Kind::Ellipse && paints.watched.isEmpty())
-                paints.watched = QRectF(item.at.x() - item.radiusX, item.at.y() - item.radiusY, 2 * item.radiusX,
-                    2 * item.radiusY)
-                                     .toAlignedRect();
-        return paints.painted;
-    }, 5000)) << "the vote was not painted while the box was up";
-    EXPECT_TRUE(statusLines().contains(QStringLiteral("1号 赞成")));
+// The operator names the relay: only that host links; naming another closes
+// a link from elsewhere; a box that holds no address is said and changes nothing.
+TEST_F(ContestLinkEnd, OnlyTheRelayTheOperatorNamedLinks)
+{
+    form->openSettingsPanel();
+    form->relayAddressBox->setText(QStringLiteral(" 127.000.0.2 "));
+    form->applyRelayAddress();
+    EXPECT_EQ(form->relayAddressBox->text(), kStrangerHost);
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("等待中继127.0.0.2连接"));
+    Peer fromOne;
+    EXPECT_TRUE(fromOne.refusedAfterSending(kLoopback, { ContestLink::listStart() }));
+    EXPECT_EQ(form->results(), contest::instructionLines());
+    Peer fromTwo;
+    ASSERT_TRUE(fromTwo.connect(kStrangerHost));
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("中继127.0.0.2已连接；已拒绝127.0.0.1的连接"));
 
-    ASSERT_TRUE(waitFor([] { return BoxOperator::boxesUp().isEmpty(); }, 20000));
-    settle(200);
-    EXPECT_EQ(operatorAtTheScreen.mostAtOnce, 1);
-    ASSERT_FALSE(operatorAtTheScreen.texts.isEmpty());
-    EXPECT_EQ(operatorAtTheScreen.texts.front(), contest::kTotalsMissingMessage);
+    form->relayAddressBox->setText(QStringLiteral("relay.local"));
+    form->applyRelayAddress();
+    EXPECT_TRUE(form->statusLine->text().contains(QStringLiteral("中继地址")));
+    EXPECT_EQ((*form->relayLinks)[1].state(), TcpLink::State::Connected);
+
+    form->relayAddressBox->setText(kLoopback);
+    form->applyRelayAddress();
+    EXPECT_EQ((*form->relayLinks)[1].state(), TcpLink::State::Closed);
+    ASSERT_TRUE(waitFor([&] { return fromTwo.link.state() == TcpLink::State::Closed; }));
+    Peer relay;
+    EXPECT_TRUE(relay.connect());
+}
+
+// The relay asks again and again for a totals file the big screen lacks: the
+// notice is said once in the window, never in a box that takes the keys;
+// hot keys and votes go on.
+TEST_F(ContestLinkEnd, MissingTotalsAreSaidInTheWindowAndTheKeysStayWithTheOperator)
+{
+    form->setPrompts(nullptr); // the real boxes, were any to come
+    armClock();
+    press(Qt::Key_K, Qt::ControlModifier);
+    Peer relay;
+    ASSERT_TRUE(relay.connect());
+    for (int i = 0; i < 50; ++i)
+        relay.link.send(ContestLink::loadScores()); // glued or not
+    ASSERT_TRUE(waitFor([&] { return form->statusLine->text().contains(contest::kTotalsMissingMessage); }));
+    relay.link.send(ContestLink::vote(true, QStringLiteral("1")));
+    ASSERT_TRUE(waitFor([&] { return marks() == 1; }));
+    settle(100);
+    EXPECT_EQ(form->statusLine->text().count(contest::kTotalsMissingMessage), 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "no box";
     EXPECT_EQ(form->results(), contest::instructionLines()) << "no message was glued into a results line";
+    press(Qt::Key_F1);
+    EXPECT_TRUE(form->tickTimer->isActive());
+    press(Qt::Key_F5);
+    EXPECT_FALSE(form->tickTimer->isActive());
 }
 
 } // namespace

@@ -25,13 +25,6 @@ using link::ContestLink;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 std::vector<SurfaceItem> ellipses(const ContestWindow& form)
 {
     std::vector<SurfaceItem> out;

@@ -7,6 +7,7 @@
 #include "desk/contest/contestwindow.h"
 #include "tests/support/fakes.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,9 +25,15 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace tamsel::test {
 
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
-    void notify(QWidget*, const QString& text) override { notices << text; }
     bool askYesNo(QWidget*, const QString& text, const QString& title) override
     {
         questions << title + u'|' + text;
@@ -43,7 +50,7 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         answers.pop_front();
         return a;
     }
-    QStringList messages, notices, questions, prompts;
+    QStringList messages, questions, prompts;
     std::deque<std::optional<QString>> answers;
     bool yes = true;
 };

@@ -99,15 +99,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
 
 TEST(RecordLine, IsTakenApartEvenWithColonsInTheName)
 {
-    const std::optional<RecordParts> p = parseRecordLine(QStringLiteral("12#A:B:1:2:3:4"));
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->number, QStringLiteral("12"));
-    EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
-    EXPECT_EQ(p->clock, QStringLiteral("1:02:03.04"));
-    EXPECT_DOUBLE_EQ(p->seconds, 3723.04);
+    struct Case {
+        QString line, number, clock;
+        std::optional<double> seconds;
+    };
+    // The second one was recorded after the count-down ended.
+    for (const Case& c : {Case{QStringLiteral("12#A:B:1:2:3:4"), QStringLiteral("12"), QStringLiteral("1:02:03.04"), 3723.04},
+             Case{QStringLiteral("10#A:B:时间到！"), QStringLiteral("10"), QStringLiteral("时间到！"), std::nullopt}}) {
+        SCOPED_TRACE(c.line.toStdString());
+        const std::optional<RecordParts> p = parseRecordLine(c.line);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->number, c.number);
+        EXPECT_EQ(p->speaker, QStringLiteral("A:B"));
+        EXPECT_EQ(p->clock, c.clock);
+        EXPECT_EQ(p->seconds.has_value(), c.seconds.has_value());
+        if (p->seconds && c.seconds) {
+            EXPECT_DOUBLE_EQ(*p->seconds, *c.seconds);
+        }
+    }
     for (const QString& other : {QStringLiteral("此列表记录成绩列表"), QStringLiteral("1号 90"), QStringLiteral("#x:1:2:3:4"),
              QStringLiteral("3#x:1:2:3"), QString()})
         EXPECT_FALSE(parseRecordLine(other)) << other.toStdString();
+}
+
+// A time recorded after the count-down ended, and one whose line has a
+// form of its own: both keep their votes in the table and on the page.
+TEST(ResultsCsv, EveryRecordedTimeKeepsItsVotes)
+{
+    const std::vector<ResultRow> rows {
+        {QStringLiteral("10#王五:时间到！"), RecordMarks{kAt, 2, 3}},
+        {QStringLiteral("11#赵六:1234567:0:0:0"), RecordMarks{kAt, 4, 0}},
+    };
+    const std::vector<QStringList> csv = readCsv(QString::fromUtf8(resultsCsvBytes(rows).mid(3)));
+    ASSERT_EQ(csv.size(), 3u);
+    EXPECT_EQ(csv[1], (QStringList{QStringLiteral("10"), QStringLiteral("王五"), QStringLiteral("时间到！"), {},
+                          QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("2"), QStringLiteral("3"), rows[0].line}));
+    EXPECT_EQ(csv[2].mid(4, 3), (QStringList{QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("4"), QStringLiteral("0")}));
+    const QString html = contestReportHtml(QString(), kAt, rows);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"n\">10</td><td>王五</td><td class=\"n\">时间到！</td>"
+                                             "<td class=\"n\">2</td><td class=\"n\">3</td><td>09:30:05</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td colspan=\"3\">11#赵六:1234567:0:0:0</td>"
+                                             "<td class=\"n\">4</td><td class=\"n\">0</td><td>09:30:05</td>")));
 }
 
 TEST(VoteTally, EachJudgeCountsOnceWithItsLatestVote)
@@ -158,6 +190,61 @@ TEST_F(ResultsSaveFolder, TextTableAndPageShareTheFirstNumberFreeForAllThree)
     for (const char* kept : {"比赛0.txt", "比赛1.csv", "比赛2.html"})
         EXPECT_EQ(tamsel::test::fileBytes(path(QString::fromUtf8(kept))), "old");
     EXPECT_EQ(saveResultsWithTableAndReport(dir.path(), 3, {}, {}, kAt).text.number, 4);
+}
+
+// ----- the recovery files ------------------------------------------------------------------
+
+QStringList linesOf(const std::vector<ResultRow>& rows)
+{
+    QStringList lines;
+    for (const ResultRow& r : rows)
+        lines << r.line;
+    return lines;
+}
+
+TEST_F(ResultsSaveFolder, RecoveryGivesBackEveryColumnTheTitleAndTheFullScreenChoice)
+{
+    std::vector<ResultRow> rows = contestRows();
+    // A name sent with the relay's line break, a name GBK cannot hold, a time after the end.
+    rows.push_back({QStringLiteral("9#成绩列表\r\n:0:1:2:3"), RecordMarks{kAt.addSecs(900), 1, 0}});
+    rows.push_back({QStringLiteral("10#\U00020000王:时间到！"), RecordMarks{kAt.addSecs(1200), 2, 3}});
+    const Recovery kept{rows, QStringLiteral("第一届演讲比赛"), true};
+    ASSERT_TRUE(writeRecovery(dir.path(), kept));
+    EXPECT_EQ(tamsel::test::fileBytes(path(kRecoveryFileName)), recoveryFileBytes(linesOf(rows)))
+        << "the GBK file keeps its form";
+    const std::optional<Recovery> back = readRecovery(dir.path());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(linesOf(back->rows), linesOf(rows));
+    EXPECT_EQ(resultsCsvBytes(back->rows), resultsCsvBytes(rows));
+    EXPECT_EQ(contestReportHtml(back->title, kAt, back->rows), contestReportHtml(kept.title, kAt, rows));
+    EXPECT_TRUE(back->fullScreen);
+
+    removeRecovery(dir.path());
+    EXPECT_FALSE(readRecovery(dir.path()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// Without a readable companion (an older copy wrote only the GBK file, or it
+// was damaged) the lines come back from the GBK file, without their marks.
+TEST_F(ResultsSaveFolder, RecoveryFallsBackToTheGbkLines)
+{
+    const std::vector<ResultRow> rows{{QStringLiteral("此列表记录成绩列表"), std::nullopt},
+        {QStringLiteral("6#张三:0:4:59:7"), RecordMarks{kAt, 3, 1}}};
+    for (const QByteArray& companion : {QByteArray(), QByteArray("{\"rows\": [1"), QByteArray("{\"rows\": [{}]}")}) {
+        SCOPED_TRACE(companion.toStdString());
+        ASSERT_TRUE(writeRecovery(dir.path(), Recovery{rows, QStringLiteral("标题"), true}));
+        if (companion.isEmpty())
+            QFile::remove(path(kRecoveryCompanionName));
+        else
+            writeFile(path(kRecoveryCompanionName), companion);
+        const std::optional<Recovery> back = readRecovery(dir.path());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(linesOf(back->rows), linesOf(rows));
+        for (const ResultRow& r : back->rows)
+            EXPECT_FALSE(r.marks);
+        EXPECT_TRUE(back->title.isEmpty());
+        EXPECT_FALSE(back->fullScreen);
+    }
 }
 
 TEST(ContestReport, PageHoldsTitleDateAndTheResultsEscaped)

@@ -4,7 +4,9 @@
 // its standard input, as an operator and the judges would act.
 
 #include "common/text/gbk.h"
+#include "desk/contest/contestresults.h"
 #include "desk/contest/contestsurface.h"
+#include "tests/support/csvreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +96,10 @@ struct ScreenState {
     QString speaker;
     bool speakerShown = false;
     bool clockShown = false;
+    bool counting = false;
+    QString status; // the status line, empty while hidden
+    QString title;
+    bool fullScreen = false;
     VoteFrame frame;
     QStringList list;
     std::vector<Ellipse> ellipses;
@@ -116,6 +122,13 @@ ScreenState parseState(const QStringList& lines)
             s.speakerShown = f.value(2) == u"1";
         } else if (f[0] == u"clock") {
             s.clockShown = f.value(1) == u"1";
+        } else if (f[0] == u"counting") {
+            s.counting = f.value(1) == u"1";
+        } else if (f[0] == u"status") {
+            s.status = unescape(f.value(1));
+        } else if (f[0] == u"title") {
+            s.title = unescape(f.value(1));
+            s.fullScreen = f.value(2) == u"1";
         } else if (f[0] == u"frame") {
             s.frame = VoteFrame { f.value(1).toDouble(), f.value(2).toDouble(), f.value(3).toDouble(),
                 f.value(4).toDouble() };
@@ -135,6 +148,38 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<Peer> desk, hub;
     std::vector<std::unique_ptr<Peer>> judges;
+
+    // The contest window listening, the relay linked to it, `judgeCount` judges numbered.
+    void startContest(int judgeCount)
+    {
+        desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
+        ASSERT_TRUE(desk->ready());
+        ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
+        ASSERT_EQ(desk->run(QStringLiteral("listen")), QStringLiteral("ok"));
+        hub = std::make_unique<Peer>(QStringList { QStringLiteral("hub") });
+        ASSERT_TRUE(hub->ready());
+        ASSERT_EQ(hub->run(QStringLiteral("open")), QStringLiteral("ok"));
+        ASSERT_EQ(hub->run(QStringLiteral("link")), QStringLiteral("ok"));
+        ASSERT_TRUE(
+            waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("已经连接成功!")); }));
+        for (int j = 1; j <= judgeCount; ++j) {
+            judges.push_back(std::make_unique<Peer>(QStringList { QStringLiteral("judge") }));
+            ASSERT_TRUE(judges.back()->ready());
+            ASSERT_EQ(judges.back()->run(QStringLiteral("register")), QStringLiteral("ok %1").arg(j));
+        }
+    }
+    // The relay sends the speaker's name; the big screen shows it.
+    void sendSpeaker(const QString& name)
+    {
+        ASSERT_EQ(hub->run(QStringLiteral("name ") + name), QStringLiteral("ok"));
+        ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.speaker == name; }));
+    }
+    void writeTotals(const QString& text)
+    {
+        QFile totals(QDir(folder.path()).filePath(tamsel::contest::kTotalsFileName));
+        ASSERT_TRUE(totals.open(QIODevice::WriteOnly));
+        totals.write(tamsel::text::toGbk(text));
+    }
 
     ScreenState screen()
     {
@@ -157,31 +202,11 @@ protected:
 
 TEST_F(WholeContest, FromTheJudgesButtonsToTheBigScreen)
 {
-    QFile totals(QDir(folder.path()).filePath(QStringLiteral("总成绩.txt")));
-    ASSERT_TRUE(totals.open(QIODevice::WriteOnly));
-    totals.write(tamsel::text::toGbk(QStringLiteral("2\r\n第一名 张三 95\r\n第二名 李四 90\r\n不读这一行\r\n")));
-    totals.close();
-
-    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
-    ASSERT_TRUE(desk->ready());
-    ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(desk->run(QStringLiteral("listen")), QStringLiteral("ok"));
-
-    hub = std::make_unique<Peer>(QStringList { QStringLiteral("hub") });
-    ASSERT_TRUE(hub->ready());
-    ASSERT_EQ(hub->run(QStringLiteral("open")), QStringLiteral("ok"));
-    ASSERT_EQ(hub->run(QStringLiteral("link")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.texts.contains(QStringLiteral("已经连接成功!")); }));
-
-    for (int j = 1; j <= 3; ++j) {
-        judges.push_back(std::make_unique<Peer>(QStringList { QStringLiteral("judge") }));
-        ASSERT_TRUE(judges.back()->ready());
-        ASSERT_EQ(judges.back()->run(QStringLiteral("register")), QStringLiteral("ok %1").arg(j));
-    }
+    writeTotals(QStringLiteral("2\r\n第一名 张三 95\r\n第二名 李四 90\r\n不读这一行\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startContest(3));
 
     // A speaker, and each judge's vote.
-    ASSERT_EQ(hub->run(QStringLiteral("name 张三")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.speaker == QStringLiteral("张三"); }));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("张三")));
     // Judges press one after another: two votes in one read would be one
     // message to the big screen, as the protocol has it.
     const char* const votes[] = { "agree", "oppose", "agree" };
@@ -261,6 +286,94 @@ TEST_F(WholeContest, ARecordedTimeSurvivesAKill)
     desk->killHard();
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().startsWith("7\r\n"));
+}
+
+// Another host speaks to the big screen while the relay is linked: it is
+// refused and named, nothing is cleared, drawn, announced or added, and the
+// operator's F1 still starts the count.
+TEST_F(WholeContest, AStrangerOnTheNetworkChangesNothing)
+{
+    writeTotals(QStringLiteral("1\r\n外来成绩\r\n"));
+    ASSERT_NO_FATAL_FAILURE(startContest(1));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("张三")));
+    ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
+    ASSERT_EQ(judges[0]->run(QStringLiteral("agree")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 1; }));
+    ASSERT_EQ(desk->run(QStringLiteral("count 30")), QStringLiteral("ok"));
+    const ScreenState before = screen();
+
+    auto stranger = std::make_unique<Peer>(QStringList { QStringLiteral("stranger") });
+    ASSERT_TRUE(stranger->ready());
+    struct Attack {
+        const char* name;
+        int count;
+        const char* message;
+    };
+    for (const Attack& a : { Attack { "clear", 1, "#list1c" }, Attack { "votes", 1, "@#toupy5" },
+             Attack { "totals", 100, "#gbcj" }, Attack { "announce", 1, "#gbxycj" } }) {
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(stranger->run(QStringLiteral("send %1 %2").arg(a.count).arg(QString::fromUtf8(a.message))),
+            QStringLiteral("ok refused"));
+        const ScreenState after = screen();
+        EXPECT_EQ(after.list, before.list);
+        EXPECT_EQ(after.texts, before.texts);
+        EXPECT_EQ(after.ellipses.size(), 1u);
+        EXPECT_TRUE(after.speakerShown);
+        EXPECT_TRUE(after.status.contains(QStringLiteral("已拒绝127.0.0.2的连接"))) << after.status.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(tamsel::contest::resultsFileName(0))));
+
+    ASSERT_EQ(desk->run(QStringLiteral("start")), QStringLiteral("ok")) << "F1 starts the count";
+    ASSERT_EQ(judges[0]->run(QStringLiteral("oppose")), QStringLiteral("ok"));
+    EXPECT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 2; })) << "the relay still votes";
+}
+
+// The contest window is killed between two records after its judges voted:
+// opened again it gives back every row, and the table it saves has every
+// column: the time, the moment it was recorded and the votes; the title and
+// the full-screen choice come back too.
+TEST_F(WholeContest, EveryColumnComesBackAfterAKill)
+{
+    ASSERT_NO_FATAL_FAILURE(startContest(2));
+    ASSERT_EQ(desk->run(QStringLiteral("title 第一届演讲比赛")), QStringLiteral("ok"));
+    ASSERT_EQ(desk->run(QStringLiteral("fullscreen")), QStringLiteral("ok"));
+    ASSERT_NO_FATAL_FAILURE(sendSpeaker(QStringLiteral("李四")));
+    ASSERT_EQ(desk->run(QStringLiteral("record")), QStringLiteral("ok"));
+    ASSERT_EQ(judges[0]->run(QStringLiteral("agree")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 1; }));
+    ASSERT_EQ(judges[1]->run(QStringLiteral("oppose")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 2; }));
+    const QString data = QDir(folder.path()).filePath(QStringLiteral("Data"));
+    QDeadlineTimer written(10000);
+    const auto votesKept = [&] {
+        const auto kept = tamsel::contest::readRecovery(data);
+        return kept && !kept->rows.empty() && kept->rows.back().marks && kept->rows.back().marks->oppose == 1;
+    };
+    while (!votesKept() && !written.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(votesKept());
+    const QStringList shown = screen().list;
+    desk->killHard();
+
+    desk = std::make_unique<Peer>(QStringList { QStringLiteral("desk"), folder.path() });
+    ASSERT_TRUE(desk->ready());
+    ASSERT_EQ(desk->run(QStringLiteral("answer yes")), QStringLiteral("ok"));
+    ASSERT_EQ(desk->run(QStringLiteral("open")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitForScreen([&](const ScreenState& s) { return s.list == shown; }));
+    const ScreenState back = screen();
+    EXPECT_EQ(back.title, QStringLiteral("第一届演讲比赛"));
+    EXPECT_TRUE(back.fullScreen);
+    ASSERT_EQ(desk->run(QStringLiteral("save")), QStringLiteral("ok"));
+    QFile table(QDir(folder.path()).filePath(tamsel::contest::resultsCsvName(0)));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const std::vector<QStringList> rows = tamsel::test::readCsv(QString::fromUtf8(table.readAll().mid(3)));
+    ASSERT_EQ(rows.size(), std::size_t(shown.size() + 1));
+    const QStringList& record = rows.back();
+    ASSERT_EQ(record.size(), 8);
+    EXPECT_EQ(record.mid(0, 4),
+        (QStringList { QStringLiteral("6"), QStringLiteral("李四"), QStringLiteral("0:00:00.00"), QStringLiteral("0.00") }));
+    EXPECT_TRUE(QDateTime::fromString(record[4], QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << record[4].toStdString();
+    EXPECT_EQ(record.mid(5), (QStringList { QStringLiteral("1"), QStringLiteral("1"), shown.last() }));
 }
 
 } // namespace

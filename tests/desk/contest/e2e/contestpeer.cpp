@@ -1,7 +1,8 @@
 // One program of a whole contest on loopback, driven line by line from the
 // test over standard input; answers go to standard output, one line each,
 // "ok ..." or "fail ...". Roles: desk FOLDER (the contest window of
-// tamseldesk, listening as the big screen), hub (the relay), judge.
+// tamseldesk, listening as the big screen), hub (the relay), judge, and
+// stranger (another host, 127.0.0.2, speaking to the big screen directly).
 // Every address box is set to 127.0.0.1 before anything is sent.
 
 #include "common/link/contestlink.h"
@@ -18,6 +19,7 @@
 #include "tests/support/xdotool.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,14 +53,14 @@ struct LoggedPrompts final : contest::ContestPrompts {
     {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
-    void notify(QWidget* parent, const QString& text) override { showMessage(parent, text); }
     bool askYesNo(QWidget*, const QString& text, const QString&) override
     {
         std::fprintf(stderr, "question: %s\n", text.toUtf8().constData());
         return yes;
     }
-    std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> askText(QWidget*, const QString&) override { return typed; }
     bool yes = false;
+    std::optional<QString> typed; // what the input box is answered with
 };
 
 // Escapes line breaks and tabs so a text travels in one answer line.
@@ -104,16 +107,45 @@ public:
             return;
         }
         contest::ContestWindow& window = *windows.contestWindow();
-        if (command == u"listen") {
-            const auto listening = [&] { return (*window.relayLinks)[0].state() == link::TcpLink::State::Listening; };
-            if (!test::focusWindow(window) || !test::typeKeys({ QStringLiteral("ctrl+k") }))
+        // A hot key typed through the X server into the focused window.
+        const auto typed = [&](const QString& key, const std::function<bool()>& done, const QString& failure) {
+            if (!test::focusWindow(window) || !test::typeKeys({ key }))
                 answer(QStringLiteral("fail xdotool"));
             else
-                answer(waitFor(listening, 10000) ? QStringLiteral("ok") : QStringLiteral("fail not listening"));
+                answer(waitFor(done, 10000) ? QStringLiteral("ok") : QStringLiteral("fail ") + failure);
+        };
+        if (command == u"listen") {
+            typed(QStringLiteral("ctrl+k"),
+                [&] { return (*window.relayLinks)[0].state() == link::TcpLink::State::Listening; },
+                QStringLiteral("not listening"));
+        } else if (command == u"start") {
+            typed(QStringLiteral("F1"), [&] { return window.tickTimer->isActive(); }, QStringLiteral("not counting"));
+        } else if (command == u"title") {
+            prompts.typed = argument;
+            window.editTitle();
+            answer(QStringLiteral("ok"));
+        } else if (command == u"count" || command == u"fullscreen") {
+            // A count-down of this many seconds, or full screen, set and confirmed in the panel.
+            window.openSettingsPanel();
+            if (command == u"count")
+                window.secondsBox->setText(argument);
+            else
+                window.fullScreenCheck->setChecked(true);
+            window.confirmSettings();
+            window.closeSettingsPanel();
+            answer(command == u"count" || window.isFullScreenMode() ? QStringLiteral("ok") : QStringLiteral("fail"));
+        } else if (command == u"save") {
+            window.saveResults();
+            answer(QStringLiteral("ok"));
         } else if (command == u"state") {
             answer(QStringLiteral("speaker\t") + oneLine(window.speakerLabel->text()) + u'\t'
                 + (window.speakerLabel->isVisible() ? u'1' : u'0'));
             answer(QStringLiteral("clock\t") + (window.clockLabel->isVisible() ? u'1' : u'0'));
+            answer(QStringLiteral("counting\t") + (window.tickTimer->isActive() ? u'1' : u'0'));
+            answer(QStringLiteral("status\t")
+                + oneLine(window.statusLine->isVisible() ? window.statusLine->text() : QString()));
+            answer(QStringLiteral("title\t") + oneLine(window.titleLabel->text()) + u'\t'
+                + (window.isFullScreenMode() ? u'1' : u'0'));
             answer(QStringLiteral("frame\t%1\t%2\t%3\t%4")
                        .arg(window.width())
                        .arg(window.height())
@@ -129,12 +161,7 @@ public:
             answer(QStringLiteral("ok"));
         } else if (command == u"record") {
             const auto lines = window.results().size();
-            if (!test::focusWindow(window) || !test::typeKeys({ QStringLiteral("F4") }))
-                answer(QStringLiteral("fail xdotool"));
-            else
-                answer(waitFor([&] { return window.results().size() > lines; }, 10000)
-                        ? QStringLiteral("ok")
-                        : QStringLiteral("fail not recorded"));
+            typed(QStringLiteral("F4"), [&] { return window.results().size() > lines; }, QStringLiteral("not recorded"));
         } else if (command == u"shot") {
             answer(window.grab().save(argument) ? QStringLiteral("ok") : QStringLiteral("fail"));
         } else {
@@ -216,6 +243,31 @@ private:
     judge::JudgeWindow judgeWindow;
 };
 
+// Another host on the network: links to the big screen directly and sends
+// a message the moment it can, `count` times.
+class Stranger {
+public:
+    void run(const QString& command, const QString& argument)
+    {
+        if (command != u"send") {
+            answer(QStringLiteral("fail unknown"));
+            return;
+        }
+        const int count = argument.section(u' ', 0, 0).toInt();
+        const QString message = argument.section(u' ', 1);
+        link::TcpLink peer;
+        QStringList reads;
+        QObject::connect(&peer, &link::TcpLink::dataArrival, [&](qint64) { reads << peer.readText(); });
+        QObject::connect(&peer, &link::TcpLink::connected, [&] {
+            for (int i = 0; i < count; ++i)
+                peer.send(message);
+        });
+        peer.connectTo(kLoopback, link::ContestLink::kBigScreenPort, 0, QHostAddress(QStringLiteral("127.0.0.2")));
+        const bool shut = waitFor([&] { return peer.state() == link::TcpLink::State::Closed; }, 10000);
+        answer(shut && reads.isEmpty() ? QStringLiteral("ok refused") : QStringLiteral("fail taken"));
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,12 +279,15 @@ int main(int argc, char** argv)
     std::unique_ptr<Desk> desk;
     std::unique_ptr<Hub> hub;
     std::unique_ptr<Judge> judge;
+    std::unique_ptr<Stranger> stranger;
     if (role == u"desk")
         desk = std::make_unique<Desk>(args.value(2));
     else if (role == u"hub")
         hub = std::make_unique<Hub>();
     else if (role == u"judge")
         judge = std::make_unique<Judge>();
+    else if (role == u"stranger")
+        stranger = std::make_unique<Stranger>();
     else
         return 2;
 
@@ -251,8 +306,10 @@ int main(int argc, char** argv)
             desk->run(command, argument);
         else if (hub)
             hub->run(command, argument);
-        else
+        else if (judge)
             judge->run(command, argument);
+        else
+            stranger->run(command, argument);
     });
     answer(QStringLiteral("ready"));
     return QApplication::exec();
