@@ -37,6 +37,13 @@ QString RelayState::intruderLine(int number, const QString& from)
     return QStringLiteral("已拒绝%1冒用%2号评委的连接").arg(from).arg(number);
 }
 
+QString RelayState::shownText(const QString& text)
+{
+    if (text.size() <= kShownChars)
+        return text;
+    return text.left(kShownChars) + QStringLiteral("…（共%1字）").arg(text.size());
+}
+
 JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
 {
     using Kind = link::RelayMessage::Kind;

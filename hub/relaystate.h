@@ -59,6 +59,11 @@ public:
     static QString intruderLine(int number, const QString& from);
 
     // ----- judge messages ----------------------------------------------------
+    // A judge's text as the relay's lists and boxes show it: whole up to
+    // kShownChars, else its start and how long it was. The relay passes a
+    // text on whole but keeps no more than this of it once it has.
+    static constexpr qsizetype kShownChars = 1000;
+    static QString shownText(const QString& text);
     // One read from slot i. A vote goes to the big screen with the number of
     // the slot it arrived on, whatever number it carries: one judge cannot
     // vote in another judge's name.

@@ -84,6 +84,9 @@ public:
     static constexpr QStringView kAnnounce = u"#gbxycj";       // announce the scores
     static constexpr QStringView kWipe = u"#huanyuan";         // wipe the big screen
     static constexpr QStringView kLoadScores = u"#gbcj";       // load 总成绩.txt
+    // Relay to judge, as a relayed text: a vote it could not pass on to the
+    // big screen. An older judge just shows it among the texts it received.
+    static constexpr QStringView kVoteLost = u"投票未送达，请重投";
 
     // ----- ports -----------------------------------------------------------------
     static constexpr quint16 kBigScreenPort = 11000;    // big screen listens

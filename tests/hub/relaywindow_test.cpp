@@ -34,56 +34,6 @@ namespace {
 
 const QHostAddress kLoop(QHostAddress::LocalHost);
 
-// A judge client reduced to its messages: registers from <host>:9000,
-// connects from any free port and records what the relay sends. Hosts are
-// addresses of the loopback net (127.0.0.2 is a host of its own there).
-struct ScriptedJudge {
-    UdpLink udp;
-    TcpLink tcp;
-    QStringList reads;
-    qint64 number = 0;
-    bool answerGreeting = true;
-    QString host;
-
-    explicit ScriptedJudge(const QString& fromHost = kLoopback)
-        : host(fromHost)
-    {
-        QObject::connect(&tcp, &TcpLink::dataArrival, [this](qint64) {
-            const QString r = tcp.readText();
-            reads << r;
-            if (answerGreeting && r == ContestLink::greeting())
-                tcp.send(ContestLink::greeting());
-        });
-    }
-
-    // The registration answer, or 0 when none came.
-    qint64 registerWith(const QString& text = kLoopback, quint16 answerPort = 9000, int waitMs = 5000)
-    {
-        QByteArray answer;
-        QObject::connect(&udp, &UdpLink::dataArrival, [&](qint64) { answer = udp.read(); });
-        if (!udp.bind(answerPort, QHostAddress(host)))
-            return 0;
-        udp.sendTo(kLoopback, 6999, text);
-        waitFor([&] { return !answer.isEmpty(); }, waitMs);
-        udp.disconnect();
-        udp.close();
-        return ContestLink::readRegistrationAnswer(answer).value_or(0);
-    }
-
-    // Registers, connects to 7000 + n and waits for the relay's number.
-    bool join()
-    {
-        const qint64 n = registerWith();
-        if (n == 0)
-            return false;
-        tcp.connectTo(kLoopback, quint16(7000 + n), 0, QHostAddress(host));
-        if (!waitFor([&] { return reads.size() >= 2; }, 5000))
-            return false;
-        number = reads.at(1).mid(7).toLongLong();
-        return reads.at(0) == ContestLink::greeting() && reads.at(1).startsWith(QStringLiteral("@#@pwhm"));
-    }
-};
-
 class RelayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { relay = std::make_unique<hub::RelayWindow>(); }
@@ -643,7 +593,7 @@ TEST_F(RelayWindowTest, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator
     EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 1);
 }
 
-TEST_F(RelayWindowTest, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
+TEST_F(RelayWindowTest, SharedTextLongerThanTheBoxShowsIsPassedOnWhole)
 {
     load();
     ScriptedJudge speaker;
@@ -656,7 +606,10 @@ TEST_F(RelayWindowTest, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
     const auto received = [](const ScriptedJudge& j) { return j.reads.mid(2).join(QString()); };
     ASSERT_TRUE(waitFor([&] { return received(listener).size() >= text.size(); }, 10000));
     EXPECT_EQ(received(listener), text);
-    EXPECT_EQ(relay->relayedTextBox->text(), text);
+    // The relay shows its start and how long it was, and keeps no more.
+    const QString shown = text.left(hub::RelayState::kShownChars) + QStringLiteral("…（共40001字）");
+    EXPECT_EQ(relay->relayedTextBox->text(), shown);
+    EXPECT_EQ(relay->judgeStateList->item(int(speaker.number) - 1)->text(), shown);
 }
 
 } // namespace

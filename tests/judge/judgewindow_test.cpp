@@ -333,10 +333,12 @@ TEST_F(JudgeWindowTest, ReceivedTextsCollectEvenInVoteMode)
 
 // ----- when the link breaks ------------------------------------------------------------------
 
-TEST_F(JudgeWindowTest, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
+TEST_F(JudgeWindowTest, RelayClosingLeavesAJudgeThatCancelledListeningOnItsLocalPort)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
+    // 取消 keeps the link but no longer wants it back.
+    click(judge->cancelButton);
     relay->link.close();
     ASSERT_TRUE(waitFor([&] { return judge->relayLink->state() == TcpLink::State::Listening; }));
     EXPECT_EQ(judge->relayLink->localPort(), 8003);
@@ -346,6 +348,7 @@ TEST_F(JudgeWindowTest, ListeningJudgeLetsOnlyItsRelayBackIn)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
+    click(judge->cancelButton);
     relay->link.close();
     ASSERT_TRUE(waitFor([&] { return judge->relayLink->state() == TcpLink::State::Listening; }));
 
