@@ -83,6 +83,21 @@ QString RelayState::connectedLine(int slot)
     return greetedLine(slot) + QStringLiteral("可发送命令.");
 }
 
+void RelayState::votePassedOn(int slot, qint64 nowMs)
+{
+    m_votesPassedOn[slot] = nowMs;
+}
+
+std::vector<int> RelayState::votesLostWithScreen(qint64 nowMs)
+{
+    std::vector<int> atRisk;
+    for (const auto& [slot, at] : m_votesPassedOn)
+        if (nowMs - at < ContestLink::kVoteInFlightMs)
+            atRisk.push_back(slot);
+    m_votesPassedOn.clear();
+    return atRisk;
+}
+
 RelayState::BroadcastStep RelayState::broadcastStep(int highestSlot)
 {
     BroadcastStep step;

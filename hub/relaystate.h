@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,14 @@ public:
     static QString greetedLine(int slot);
     static QString connectedLine(int slot);
 
+    // ----- votes on their way to the big screen ------------------------------
+    // Judge n's vote went to the big screen at nowMs.
+    void votePassedOn(int slot, qint64 nowMs);
+    // The big screen's link dropped at nowMs: the judges whose last vote may
+    // have gone down with it (passed on less than kVoteInFlightMs before).
+    // Each is told once.
+    std::vector<int> votesLostWithScreen(qint64 nowMs);
+
     // ----- relaying a judge text to every judge, one slot per tick -------------
     int broadcastNext() const { return m_broadcastNext; }
     struct BroadcastStep {
@@ -91,6 +100,7 @@ public:
 
 private:
     JudgeRoster m_roster;
+    std::map<int, qint64> m_votesPassedOn; // slot → when its last vote went on
     qint64 m_registrations = 0;
     int m_broadcastNext = 1;
     QStringList m_scoreLines;

@@ -582,6 +582,9 @@ void RelayWindow::onScreenLinked()
 
 void RelayWindow::onScreenLost()
 {
+    // Votes that had just gone may have gone down with the link.
+    for (const int slot : m_relay.votesLostWithScreen(platform::services().clock->tickMs()))
+        tellVoteLost(slot);
     // The operator's own dialling, or a redial, is already under way.
     if (!m_wantScreen || linked() || screenDialTimer->isActive())
         return;
@@ -775,10 +778,12 @@ void RelayWindow::onJudgeData(int i)
         // while it waits, so a flooding judge holds one place only. It is
         // never kept for a big screen that comes back later (by then it
         // would count for another speaker): the judge hears it was lost.
-        if (linked())
+        if (linked()) {
             m_screenPacer->sendState(screenLink, i, reply.toScreen, PacedSender::IfDown::Skip);
-        else
+            m_relay.votePassedOn(i, platform::services().clock->tickMs());
+        } else {
             tellVoteLost(i);
+        }
         m_board.vote(i, reply.agree, platform::services().clock->now());
         showJudgeRow(i);
         break;

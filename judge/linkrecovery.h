@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/link/contestlink.h"
+
 #include <QString>
 
 namespace tamsel::judge {
@@ -16,9 +18,7 @@ class LinkRecovery {
 public:
     static constexpr qint64 kRegisterEveryMs = 1000;
     static constexpr qint64 kLinkWithinMs = 5000;
-    // The relay passes a vote on within milliseconds; one sent less than
-    // this before the link dropped may not have been.
-    static constexpr qint64 kVoteInFlightMs = 1000;
+    static constexpr qint64 kVoteInFlightMs = link::ContestLink::kVoteInFlightMs;
 
     // 连接 with these port boxes: the judge wants a link from now on.
     void start(const QString& serverPort, const QString& localPort);

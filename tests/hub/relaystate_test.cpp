@@ -388,6 +388,20 @@ TEST(RelayRead, ConnectedLineInvitesCommands)
     EXPECT_EQ(RelayState::connectedLine(3), QStringLiteral("3号建立连接成功！可发送命令."));
 }
 
+// ----- votes on their way ------------------------------------------------------------------
+
+TEST(RelayVotes, OnlyVotesJustPassedOnMayHaveGoneDownWithTheBigScreen)
+{
+    RelayState relay;
+    constexpr qint64 kInFlight = tamsel::link::ContestLink::kVoteInFlightMs;
+    relay.votePassedOn(1, 1000);
+    relay.votePassedOn(2, 5000);
+    relay.votePassedOn(3, 5000 - kInFlight);
+    relay.votePassedOn(2, 5500); // its latest vote counts
+    EXPECT_EQ(relay.votesLostWithScreen(5000 + 1), (std::vector<int>{2}));
+    EXPECT_TRUE(relay.votesLostWithScreen(5000 + 2).empty()) << "each judge is told once";
+}
+
 // ----- broadcast cursor -----------------------------------------------------------------
 
 TEST(RelayBroadcast, VisitsEverySlotInOrderThenRestartsAtOne)

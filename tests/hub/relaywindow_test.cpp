@@ -505,6 +505,11 @@ TEST_F(RelayWindowTest, AVoteTheBigScreenCannotTakeIsToldToItsJudge)
     ASSERT_TRUE(screen->waitForRead(QStringLiteral("@#toupn%1").arg(judge.number)));
     settle(100);
     EXPECT_EQ(judge.reads.size(), 3) << "a vote that got through is not answered";
+    // ... unless the big screen goes down right after it: nothing says it
+    // was taken in.
+    screen.reset();
+    ASSERT_TRUE(waitFor([&] { return judge.reads.size() == 4; }));
+    EXPECT_EQ(judge.reads.last(), QStringLiteral("投票未送达，请重投"));
 }
 
 TEST(RelayWindowKept, BoxesAndTheBigScreenLinkAreThereAtTheNextStart)
