@@ -46,7 +46,8 @@ void JudgeBoard::message(int number, const QString& text, const QDateTime& at)
     if (number < 1)
         return;
     JudgeActivity& row = grow(number);
-    row.lastMessage = text;
+    // One character more than is shown tells that it was cut.
+    row.lastMessage = text.left(kShownChars + 1);
     row.lastMessageAt = at;
 }
 
@@ -64,11 +65,10 @@ QStringList JudgeBoard::cells(int number) const
 {
     static const JudgeActivity kNone;
     const JudgeActivity& r = number >= 1 && number <= rows() ? row(number) : kNone;
-    // A long shared text is cut for the table; the lists keep it whole.
-    constexpr qsizetype kShown = 60;
-    QString said = r.lastMessage.left(kShown);
+    // A long shared text is cut for the table.
+    QString said = r.lastMessage.left(kShownChars);
     said.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (r.lastMessage.size() > kShown)
+    if (r.lastMessage.size() > kShownChars)
         said += u'…';
     if (r.lastMessageAt.isValid())
         said = clockText(r.lastMessageAt) + u' ' + said;

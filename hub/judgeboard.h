@@ -26,6 +26,8 @@ struct JudgeActivity {
 class JudgeBoard {
 public:
     static QStringList headers();
+    // Characters of a judge's last message the table shows (and keeps).
+    static constexpr qsizetype kShownChars = 60;
 
     int rows() const { return int(m_rows.size()); }
     const JudgeActivity& row(int number) const { return m_rows.at(std::size_t(number - 1)); }

@@ -16,11 +16,15 @@ int JudgeRoster::reserve(const QString& address, qint64 nowMs)
 {
     int waiting = 0;
     int newestWaiting = 0;
+    int oldestWaiting = 0; // of any host, old enough to give way
     int firstFree = 0;
     int unusedFree = 0;
     int ownFree = 0;
     for (int n = 1; n <= kMaxJudges; ++n) {
         const Seat& s = m_seats[std::size_t(n - 1)];
+        if (s.hold == Hold::Waiting && nowMs - s.reservedAt >= kGiveWayAfterMs
+            && (oldestWaiting == 0 || s.reservedAt < m_seats[std::size_t(oldestWaiting - 1)].reservedAt))
+            oldestWaiting = n;
         if (s.hold == Hold::Waiting && s.address == address) {
             ++waiting;
             if (newestWaiting == 0 || s.reservedAt >= m_seats[std::size_t(newestWaiting - 1)].reservedAt)
@@ -38,7 +42,7 @@ int JudgeRoster::reserve(const QString& address, qint64 nowMs)
     if (waiting >= kWaitingPerAddress)
         n = newestWaiting;
     else
-        n = ownFree != 0 ? ownFree : unusedFree != 0 ? unusedFree : firstFree;
+        n = ownFree != 0 ? ownFree : unusedFree != 0 ? unusedFree : firstFree != 0 ? firstFree : oldestWaiting;
     if (n == 0)
         return 0;
     Seat& s = m_seats[std::size_t(n - 1)];
@@ -46,6 +50,12 @@ int JudgeRoster::reserve(const QString& address, qint64 nowMs)
     s.address = address;
     s.reservedAt = nowMs;
     return n;
+}
+
+void JudgeRoster::remember(int number, const QString& address)
+{
+    if (Seat* s = seat(number); s && s->hold == Hold::Free)
+        s->address = address;
 }
 
 bool JudgeRoster::admits(int number, const QString& address) const

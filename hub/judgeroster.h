@@ -20,6 +20,12 @@ namespace tamsel::hub {
 // handed out again (the listener is already there, so a flood costs no
 // socket work). One host's flood therefore leaves the other numbers to the
 // other hosts.
+//
+// Hosts that register and never connect cannot keep a judge out either:
+// with every number held, the oldest reservation nobody took up gives way
+// to the new registration, once it has waited kGiveWayAfterMs (a judge
+// connects within a few tries of half a second, so a fresh reservation is
+// not taken from a judge on its way in).
 class JudgeRoster {
 public:
     static constexpr int kMaxJudges = link::ContestLink::kMaxJudges;
@@ -27,14 +33,21 @@ public:
     // A judge tries to connect every half second; one that has not come in
     // this long after registering has given up.
     static constexpr qint64 kWaitMs = 30000;
+    // A reservation younger than this does not give way.
+    static constexpr qint64 kGiveWayAfterMs = 3000;
 
     enum class Hold { Free, Waiting, Connected };
 
     // A number for a registration from `address` at `nowMs` (a monotonic
-    // clock): 1 … kMaxJudges, or 0 when every number is held. A host whose
-    // judge had a number before gets it back while it is free; others get
-    // the lowest number nobody held yet, then the lowest free one.
+    // clock): 1 … kMaxJudges, or 0 when it is refused (every number is held
+    // by a connected judge or by a reservation still too young to give way).
+    // A host whose judge had a number before gets it back while it is free;
+    // others get the lowest number nobody held yet, then the lowest free
+    // one, then the oldest reservation nobody took up.
     int reserve(const QString& address, qint64 nowMs);
+    // Number n was last held by `address` (in an earlier run): it is free,
+    // and that host gets it back as if its judge had just left.
+    void remember(int number, const QString& address);
 
     // Whether a connection from `address` may take judge number n: n was
     // reserved for that address, or was last held by it and is free.

@@ -1,4 +1,5 @@
 #include "common/platform/windowprogram.h"
+#include "common/store/settingsstore.h"
 #include "hub/relaywindow.h"
 
 int main(int argc, char** argv)
@@ -8,5 +9,7 @@ int main(int argc, char** argv)
                        "The speech contest's relay between the judges and the big screen: it passes on\n"
                        "votes, messages, contestant names and scores."),
         {} };
-    return tamsel::platform::runWindowProgram<tamsel::hub::RelayWindow>(usage, argc, argv);
+    // The boxes, the big-screen link and the judges' numbers outlive a crash.
+    tamsel::SettingsStore store;
+    return tamsel::platform::runWindowProgram<tamsel::hub::RelayWindow>(usage, argc, argv, &store);
 }

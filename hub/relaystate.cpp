@@ -37,6 +37,13 @@ QString RelayState::intruderLine(int number, const QString& from)
     return QStringLiteral("已拒绝%1冒用%2号评委的连接").arg(from).arg(number);
 }
 
+QString RelayState::shownText(const QString& text)
+{
+    if (text.size() <= kShownChars)
+        return text;
+    return text.left(kShownChars) + QStringLiteral("…（共%1字）").arg(text.size());
+}
+
 JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
 {
     using Kind = link::RelayMessage::Kind;
@@ -74,6 +81,21 @@ QString RelayState::greetedLine(int slot)
 QString RelayState::connectedLine(int slot)
 {
     return greetedLine(slot) + QStringLiteral("可发送命令.");
+}
+
+void RelayState::votePassedOn(int slot, qint64 nowMs)
+{
+    m_votesPassedOn[slot] = nowMs;
+}
+
+std::vector<int> RelayState::votesLostWithScreen(qint64 nowMs)
+{
+    std::vector<int> atRisk;
+    for (const auto& [slot, at] : m_votesPassedOn)
+        if (nowMs - at < ContestLink::kVoteInFlightMs)
+            atRisk.push_back(slot);
+    m_votesPassedOn.clear();
+    return atRisk;
 }
 
 RelayState::BroadcastStep RelayState::broadcastStep(int highestSlot)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     static QString intruderLine(int number, const QString& from);
 
     // ----- judge messages ----------------------------------------------------
+    // A judge's text as the relay's lists and boxes show it: whole up to
+    // kShownChars, else its start and how long it was. The relay passes a
+    // text on whole but keeps no more than this of it once it has.
+    static constexpr qsizetype kShownChars = 1000;
+    static QString shownText(const QString& text);
     // One read from slot i. A vote goes to the big screen with the number of
     // the slot it arrived on, whatever number it carries: one judge cannot
     // vote in another judge's name.
@@ -67,6 +73,14 @@ public:
     // when a slot connects out.
     static QString greetedLine(int slot);
     static QString connectedLine(int slot);
+
+    // ----- votes on their way to the big screen ------------------------------
+    // Judge n's vote went to the big screen at nowMs.
+    void votePassedOn(int slot, qint64 nowMs);
+    // The big screen's link dropped at nowMs: the judges whose last vote may
+    // have gone down with it (passed on less than kVoteInFlightMs before).
+    // Each is told once.
+    std::vector<int> votesLostWithScreen(qint64 nowMs);
 
     // ----- relaying a judge text to every judge, one slot per tick -------------
     int broadcastNext() const { return m_broadcastNext; }
@@ -86,6 +100,7 @@ public:
 
 private:
     JudgeRoster m_roster;
+    std::map<int, qint64> m_votesPassedOn; // slot → when its last vote went on
     qint64 m_registrations = 0;
     int m_broadcastNext = 1;
     QStringList m_scoreLines;

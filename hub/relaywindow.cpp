@@ -60,8 +60,9 @@ QLabel* boxCaption(QStringView text, QWidget* box, QWidget* parent)
 
 } // namespace
 
-RelayWindow::RelayWindow(QWidget* parent)
+RelayWindow::RelayWindow(SettingsStore* store, QWidget* parent)
     : QWidget(parent)
+    , m_memory(store)
 {
     setWindowTitle(QStringLiteral("服务器"));
     buildControls();
@@ -95,8 +96,6 @@ void RelayWindow::buildControls()
     registrationCountBox = new QLineEdit(QStringLiteral("0"), this);
     registrationCountBox->setVisible(false);
     relayedTextBox = new QLineEdit(QStringLiteral("Text3"), this);
-    // A shared text is passed on whole, however long one read makes it.
-    relayedTextBox->setMaxLength(int(TcpLink::kReadBufferBytes));
     broadcastSlotBox = new QLineEdit(QStringLiteral("1"), this);
     broadcastSlotBox->setVisible(false);
     shareTextsCheck = new QCheckBox(QStringLiteral("信息共享"), this);
@@ -179,8 +178,14 @@ void RelayWindow::buildControls()
     connect(&(*judgeLinks)[0], &TcpLink::acceptPausedChanged, this, &RelayWindow::showAcceptPause);
     connect(screenLink, &TcpLink::dataArrival, this, &RelayWindow::onScreenData);
     connect(screenLink, &TcpLink::connectionRequest, this, &RelayWindow::onScreenConnectionRequest);
+    connect(screenLink, &TcpLink::connected, this, &RelayWindow::onScreenLinked);
+    connect(screenLink, &TcpLink::closed, this, &RelayWindow::onScreenLost);
+    connect(screenLink, &TcpLink::error, this, [this](int, const QString&) { onScreenLost(); });
+    connect(m_screenPacer, &PacedSender::stateLost, this, &RelayWindow::tellVoteLost);
     // A port box takes effect when the operator leaves it.
     connect(serverPortBox, &QLineEdit::editingFinished, this, &RelayWindow::bindRegistration);
+    for (QLineEdit* box : {screenAddressBox, serverPortBox, localPortBox})
+        connect(box, &QLineEdit::editingFinished, this, &RelayWindow::keepBoxes);
     for (QLineEdit* box : {screenAddressBox, serverPortBox, localPortBox})
         connect(box, &QLineEdit::textEdited, this, [this, box] { report(box, {}); });
 }
@@ -306,11 +311,49 @@ void RelayWindow::layOut()
 
 void RelayWindow::load()
 {
+    restoreBoxes();
+    for (const auto& [number, host] : m_memory.judges())
+        m_relay.roster().remember(number, host);
     setWindowTitle(QStringLiteral("服务器") + QStringLiteral("    本机IP:") + link::localAddress());
     screenStateLabel->setText(QStringLiteral("未建立连接."));
     bindRegistration();
     m_dialAttempts = 0;
     linkStatusTimer->start();
+    if (m_memory.screenWanted())
+        connectScreen();
+}
+
+void RelayWindow::restoreBoxes()
+{
+    const RelayMemory::Boxes kept = m_memory.boxes();
+    const std::pair<QLineEdit*, QString> boxes[]
+        = {{screenAddressBox, kept.screenAddress}, {serverPortBox, kept.serverPort}, {localPortBox, kept.localPort}};
+    for (const auto& [box, text] : boxes)
+        if (!text.isEmpty())
+            box->setText(text);
+}
+
+void RelayWindow::keepBoxes()
+{
+    // A box that holds nothing usable leaves what was kept.
+    RelayMemory::Boxes kept = m_memory.boxes();
+    if (link::checkAddressBox(kScreenAddress, screenAddressBox->text()))
+        kept.screenAddress = screenAddressBox->text();
+    if (link::checkPortBox(kServerPort, serverPortBox->text(), ContestLink::kRegistrationOffset))
+        kept.serverPort = serverPortBox->text();
+    if (link::checkPortBox(kLocalPort, localPortBox->text(), ContestLink::kAnswerOffset))
+        kept.localPort = localPortBox->text();
+    m_memory.keepBoxes(kept);
+}
+
+void RelayWindow::setScreenWanted(bool wanted)
+{
+    m_wantScreen = wanted;
+    m_memory.keepScreenWanted(wanted);
+    if (!wanted) {
+        m_redial.end();
+        report(screenLink, {});
+    }
 }
 
 void RelayWindow::bindRegistration()
@@ -380,12 +423,18 @@ void RelayWindow::connectScreen()
     report(screenAddressBox, address.problem);
     if (!address)
         return;
+    keepBoxes();
+    setScreenWanted(true);
+    m_redial.end();
+    report(screenLink, {});
     connectScreenButton->setEnabled(false);
-    screenDialTimer->start();
+    disconnectScreenButton->setEnabled(true); // stops the dialling
+    screenDialTimer->start(ScreenRedial::kFirstMs);
 }
 
 void RelayWindow::disconnectScreen()
 {
+    setScreenWanted(false);
     if (linked())
         screenLink->close();
     screenDialTimer->stop();
@@ -399,6 +448,7 @@ void RelayWindow::dropAllLinks()
         if ((*judgeLinks)[i].state() == TcpLink::State::Connected)
             (*judgeLinks)[i].close();
     freeLostNumbers();
+    setScreenWanted(false);
     screenDialTimer->stop();
     m_screenPacer->clear();
     screenLink->close();
@@ -407,8 +457,11 @@ void RelayWindow::dropAllLinks()
 
 void RelayWindow::sendSpeakerName()
 {
-    if (linked())
-        toScreen(ContestLink::speakerName(scoreListText()));
+    if (!linked())
+        return;
+    // Votes cast for the speaker before go out before the next one's name.
+    m_screenPacer->settleStates();
+    toScreen(ContestLink::speakerName(scoreListText()));
 }
 
 void RelayWindow::sendScoreList()
@@ -427,8 +480,10 @@ void RelayWindow::sendAnnounce()
 
 void RelayWindow::sendWipe()
 {
-    if (linked())
-        toScreen(ContestLink::wipe());
+    if (!linked())
+        return;
+    m_screenPacer->settleStates();
+    toScreen(ContestLink::wipe());
 }
 
 void RelayWindow::sendLoadScores()
@@ -459,6 +514,8 @@ void RelayWindow::disconnectSelectedJudge()
 void RelayWindow::closeEvent(QCloseEvent* event)
 {
     dropAllLinks();
+    // A relay that ends normally starts the next contest with fresh numbers.
+    m_memory.forgetJudges();
     registrationLink->close();
     for (QTimer* timer : {linkStatusTimer, broadcastTimer, scoreListTimer})
         timer->stop();
@@ -475,9 +532,11 @@ void RelayWindow::refreshLinkStatus()
             setSlotLine(judgeStateList, i, kNotConnectedSlot);
     if (!linked()) {
         screenStateLabel->setText(QStringLiteral("大屏幕未连接..."));
-        connectScreenButton->setEnabled(true);
-        disconnectScreenButton->setEnabled(false);
+        // While the operator wants the link, 断开 is what stops the dialling.
+        connectScreenButton->setEnabled(!m_wantScreen);
+        disconnectScreenButton->setEnabled(m_wantScreen);
         screenLink->close();
+        onScreenLost();
     } else {
         screenStateLabel->setText(QStringLiteral("大屏幕已连接！"));
     }
@@ -486,16 +545,16 @@ void RelayWindow::refreshLinkStatus()
 void RelayWindow::dialScreen()
 {
     if (linked()) {
-        screenDialTimer->stop();
-        connectScreenButton->setEnabled(false);
-        disconnectScreenButton->setEnabled(true);
+        onScreenLinked();
         return;
     }
     const link::Checked<QString> address = link::checkAddressBox(kScreenAddress, screenAddressBox->text());
     report(screenAddressBox, address.problem);
     if (!address) {
         screenDialTimer->stop();
+        setScreenWanted(false);
         connectScreenButton->setEnabled(true);
+        disconnectScreenButton->setEnabled(false);
         return;
     }
     screenLink->close();
@@ -504,16 +563,49 @@ void RelayWindow::dialScreen()
     screenLink->connectTo(*address, ContestLink::kBigScreenPort, ContestLink::relayDialPort(m_dialAttempts));
     screenStateLabel->setText(QStringLiteral("大屏幕正在连接..."));
     ++m_dialAttempts;
+    if (m_redial.active()) {
+        const int waitMs = m_redial.nextDelayMs();
+        screenDialTimer->setInterval(waitMs);
+        report(screenLink, m_redial.statusLine(waitMs));
+    }
+}
+
+void RelayWindow::onScreenLinked()
+{
+    screenDialTimer->stop();
+    screenDialTimer->setInterval(ScreenRedial::kFirstMs);
+    m_redial.end();
+    report(screenLink, {});
+    connectScreenButton->setEnabled(false);
+    disconnectScreenButton->setEnabled(true);
+}
+
+void RelayWindow::onScreenLost()
+{
+    // Votes that had just gone may have gone down with the link.
+    for (const int slot : m_relay.votesLostWithScreen(platform::services().clock->tickMs()))
+        tellVoteLost(slot);
+    // The operator's own dialling, or a redial, is already under way.
+    if (!m_wantScreen || linked() || screenDialTimer->isActive())
+        return;
+    m_redial.begin();
+    const int waitMs = m_redial.nextDelayMs();
+    screenDialTimer->start(waitMs);
+    report(screenLink, m_redial.statusLine(waitMs));
+    connectScreenButton->setEnabled(false);
+    disconnectScreenButton->setEnabled(true);
 }
 
 void RelayWindow::broadcastToNextJudge()
 {
     const RelayState::BroadcastStep step = m_relay.broadcastStep(judgeLinks->highest());
     if (TcpLink* judge = judgeLinks->at(step.slot); judge && step.slot >= 1)
-        judge->send(relayedTextBox->text()); // a slot that cannot take it is skipped
+        judge->send(m_relayedText); // a slot that cannot take it is skipped
     broadcastSlotBox->setText(QString::number(m_relay.broadcastNext()));
-    if (step.last)
+    if (step.last) {
         broadcastTimer->stop();
+        m_relayedText = QString(); // passed on: the memory goes back
+    }
 }
 
 void RelayWindow::sendNextScoreLine()
@@ -561,6 +653,7 @@ void RelayWindow::onRegistration()
         }
         judgeAddressList->item(JudgeRoster::kMaxJudges)->setText(judgeAddress);
         judgeStateList->item(JudgeRoster::kMaxJudges)->setText(RelayState::refusedLine(judgeAddress));
+        statusLine->setText(RelayState::refusedLine(judgeAddress));
         return;
     }
     ensureSlot(r->number);
@@ -663,6 +756,7 @@ void RelayWindow::admit(int number, int requestId)
     if (!judge.accept(requestId))
         return;
     m_relay.roster().connected(number);
+    m_memory.keepJudge(number, from);
     closeWaitingListener(number);
     setSlotLine(judgeAddressList, number, judge.peerAddress());
     m_board.connected(number, judge.peerAddress(), platform::services().clock->now());
@@ -681,9 +775,15 @@ void RelayWindow::onJudgeData(int i)
         break;
     case JudgeReply::Kind::Vote:
         // A vote is the judge's current choice: a newer one replaces it
-        // while it waits, so a flooding judge holds one place only.
-        if (linked())
+        // while it waits, so a flooding judge holds one place only. It is
+        // never kept for a big screen that comes back later (by then it
+        // would count for another speaker): the judge hears it was lost.
+        if (linked()) {
             m_screenPacer->sendState(screenLink, i, reply.toScreen, PacedSender::IfDown::Skip);
+            m_relay.votePassedOn(i, platform::services().clock->tickMs());
+        } else {
+            tellVoteLost(i);
+        }
         m_board.vote(i, reply.agree, platform::services().clock->now());
         showJudgeRow(i);
         break;
@@ -691,17 +791,30 @@ void RelayWindow::onJudgeData(int i)
         setSlotLine(judgeStateList, i, reply.statusLine);
         judge.send(reply.toJudge);
         break;
-    case JudgeReply::Kind::Text:
-        setSlotLine(judgeStateList, i, reply.statusLine);
+    case JudgeReply::Kind::Text: {
+        // The lines and boxes show a long text cut; it is passed on whole
+        // and not held once it has been.
+        const QString shown = RelayState::shownText(reply.text);
+        setSlotLine(judgeStateList, i, shown);
         m_board.message(i, reply.text, platform::services().clock->now());
         showJudgeRow(i);
-        relayedTextBox->setText(reply.text);
-        if (!shareTextsCheck->isChecked())
+        relayedTextBox->setText(shown);
+        if (!shareTextsCheck->isChecked()) {
             judge.send(reply.text);
-        else if (!broadcastTimer->isActive())
-            broadcastTimer->start();
+        } else {
+            m_relayedText = reply.text;
+            if (!broadcastTimer->isActive())
+                broadcastTimer->start();
+        }
         break;
     }
+    }
+}
+
+void RelayWindow::tellVoteLost(int number)
+{
+    if (TcpLink* judge = judgeLinks->at(number); judge && number >= 1)
+        judge->send(ContestLink::kVoteLost.toString());
 }
 
 void RelayWindow::onJudgeConnected()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "hub/judgeboard.h"
+#include "hub/redial.h"
+#include "hub/relaymemory.h"
 #include "hub/relaystate.h"
 
 #include <QWidget>
@@ -16,6 +18,10 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
+namespace tamsel {
+class SettingsStore;
+}
+
 namespace tamsel::link {
 class PacedSender;
 class SocketArray;
@@ -30,19 +36,28 @@ namespace tamsel::hub {
 // own. Votes go on to the big screen over `screenLink`, judges' texts go back
 // to the judges, and the operator's buttons send names, score lists and
 // announcements to the big screen.
+//
+// With a settings store the window keeps its boxes, whether the big screen
+// is to be linked and its judges' hosts there (RelayMemory), so that a relay
+// started again after a crash carries on where it stopped.
 class RelayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RelayWindow(QWidget* parent = nullptr);
+    explicit RelayWindow(SettingsStore* store = nullptr, QWidget* parent = nullptr);
     ~RelayWindow() override;
 
-    // Caption with this computer's address, the big-screen state and the
-    // registration socket on the port of serverPortBox − 1. Errors are ignored.
+    // The boxes as kept, caption with this computer's address, the
+    // big-screen state and the registration socket on the port of
+    // serverPortBox − 1; dials the big screen when it was linked when the
+    // relay last stopped without 断开. Errors are ignored.
     void load();
 
     const RelayState& relay() const { return m_relay; }
     int dialAttempts() const { return m_dialAttempts; } // k
+    // Whether the operator wants the big screen linked (连接大屏幕 until 断开).
+    bool screenWanted() const { return m_wantScreen; }
+    const ScreenRedial& screenRedial() const { return m_redial; }
     // The score-list box as the messages carry it: lines joined with CR LF.
     QString scoreListText() const;
 
@@ -109,10 +124,19 @@ private:
     void onJudgeClosed(int index);
     void onScreenData();
     void onScreenConnectionRequest(int requestId);
+    void onScreenLinked();
+    // The link went down (or is found down) while the operator wants it.
+    void onScreenLost();
 
     void buildControls();
     void layOut();
     void bindRegistration();
+    // The boxes that hold something usable are kept for the next start.
+    void keepBoxes();
+    void restoreBoxes();
+    void setScreenWanted(bool wanted);
+    // A vote of judge n that does not reach the big screen: the judge is told.
+    void tellVoteLost(int number);
     // The judge listener (slot 0) moves to 7000 + n; a judge still expected
     // on its earlier port keeps a listener of its own there.
     void listenFor(int number);
@@ -145,6 +169,11 @@ private:
     link::PacedSender* m_screenPacer = nullptr;
     int m_dialAttempts = 0;
     bool m_screenGreeted = false; // the big screen's "ljcg" came on this link
+    bool m_wantScreen = false;
+    ScreenRedial m_redial;
+    RelayMemory m_memory;
+    // The shared text being passed to every judge, held only until it has been.
+    QString m_relayedText;
     std::map<const QObject*, QString> m_problems;
 };
 

@@ -50,4 +50,14 @@ QString JudgePorts::caption(QStringView number)
     return QStringLiteral("评委") + number.toString() + QStringLiteral("号");
 }
 
+QString JudgePorts::bindAddress(const JudgeBoxes& boxes)
+{
+    const auto own = link::checkAddressBox(kOwnAddress, boxes.ownAddress);
+    const auto server = link::checkAddressBox(kServerAddress, boxes.serverAddress);
+    const auto loopback = [](const QString& dotted) { return dotted.startsWith(QStringLiteral("127.")); };
+    if (own && server && loopback(*own) && loopback(*server))
+        return *own;
+    return {};
+}
+
 } // namespace tamsel::judge

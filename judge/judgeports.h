@@ -56,6 +56,12 @@ public:
 
     // The window's caption once the relay gave the judge its number.
     static QString caption(QStringView number);
+
+    // The address the judge's sockets talk from: the loopback address of its
+    // own box when the relay is on this machine too, so that the relay tells
+    // several judges there apart; otherwise empty (the system picks, as a
+    // box showing another interface's address must not decide the route).
+    static QString bindAddress(const JudgeBoxes& boxes);
 };
 
 } // namespace tamsel::judge

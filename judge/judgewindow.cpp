@@ -4,6 +4,7 @@
 #include "common/link/netaddress.h"
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
+#include "common/platform/services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tamsel::judge {
 namespace {
 
@@ -25,6 +28,11 @@ using link::ContestLink;
 using link::TcpLink;
 
 const QString kConnectedNow = QStringLiteral("已建立连接了 ");
+
+qint64 nowMs()
+{
+    return platform::services().clock->tickMs();
+}
 
 } // namespace
 
@@ -73,6 +81,9 @@ void JudgeWindow::buildControls()
     clearReceivedButton = new QPushButton(QStringLiteral("清空"), this);
     agreeButton = new QPushButton(QStringLiteral("赞成票"), this);
     opposeButton = new QPushButton(QStringLiteral("反对票"), this);
+    voteNoticeLabel = new QLabel(ContestLink::kVoteLost.toString(), this);
+    voteNoticeLabel->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    voteNoticeLabel->setVisible(false);
     statusLine = new QLabel(QStringLiteral("提示:"), this);
     statusLine->setWordWrap(true);
 
@@ -80,6 +91,8 @@ void JudgeWindow::buildControls()
     statusTimer->setInterval(500);
     relayDialTimer = new QTimer(this);
     relayDialTimer->setInterval(500);
+    rejoinTimer = new QTimer(this);
+    rejoinTimer->setInterval(250);
 
     const std::pair<QObject*, const char16_t*> names[] = { { relayLink, u"relayLink" },
         { registrationLink, u"registrationLink" }, { ownAddressCaption, u"ownAddressCaption" },
@@ -91,8 +104,8 @@ void JudgeWindow::buildControls()
         { scoreModeOption, u"scoreModeOption" }, { receivedBox, u"receivedBox" }, { textToSendBox, u"textToSendBox" },
         { withNumberCheck, u"withNumberCheck" }, { sendTextButton, u"sendTextButton" },
         { clearReceivedButton, u"clearReceivedButton" }, { agreeButton, u"agreeButton" },
-        { opposeButton, u"opposeButton" }, { statusLine, u"statusLine" }, { statusTimer, u"statusTimer" },
-        { relayDialTimer, u"relayDialTimer" } };
+        { opposeButton, u"opposeButton" }, { voteNoticeLabel, u"voteNoticeLabel" }, { statusLine, u"statusLine" },
+        { statusTimer, u"statusTimer" }, { relayDialTimer, u"relayDialTimer" }, { rejoinTimer, u"rejoinTimer" } };
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromUtf16(name));
 
@@ -106,6 +119,7 @@ void JudgeWindow::buildControls()
     connect(scoreModeOption, &QRadioButton::clicked, this, &JudgeWindow::enterScoreMode);
     connect(statusTimer, &QTimer::timeout, this, &JudgeWindow::refreshStatus);
     connect(relayDialTimer, &QTimer::timeout, this, &JudgeWindow::dialRelay);
+    connect(rejoinTimer, &QTimer::timeout, this, &JudgeWindow::rejoinTick);
     connect(registrationLink, &link::UdpLink::dataArrival, this, &JudgeWindow::onRegistrationAnswer);
     connect(registrationLink, &link::UdpLink::error, this, &JudgeWindow::onRegistrationError);
     connect(relayLink, &TcpLink::dataArrival, this, &JudgeWindow::onRelayData);
@@ -171,6 +185,7 @@ void JudgeWindow::layOut()
     top->addWidget(textToSendBox);
     top->addLayout(sendRow);
     top->addLayout(votes, 1);
+    top->addWidget(voteNoticeLabel);
     top->addWidget(statusLine);
     top->addWidget(judgeNumberBox);
 }
@@ -229,21 +244,39 @@ void JudgeWindow::showScoreControls(bool score)
 
 void JudgeWindow::registerWithRelay()
 {
+    const QString serverPort = serverPortBox->text();
+    const QString localPort = localPortBox->text();
+    if (!sendRegistration())
+        return;
+    m_recovery.start(serverPort, localPort);
+    connectButton->setEnabled(false);
+}
+
+bool JudgeWindow::sendRegistration()
+{
     const link::Checked<RegistrationPlan> plan = JudgePorts::registration(boxes());
     report(plan.problem);
     if (!plan)
-        return;
+        return false;
     // Bound and closed: the send below opens it again on the bound port,
     // where the answer comes back.
     m_relayAddress = plan->serverAddress;
-    registrationLink->bind(plan->localPort);
+    registrationLink->bind(plan->localPort, bindAddress());
     registrationLink->close();
     registrationLink->sendTo(plan->serverAddress, plan->remotePort, plan->datagram);
-    connectButton->setEnabled(false);
+    return true;
+}
+
+QHostAddress JudgeWindow::bindAddress() const
+{
+    const QString own = JudgePorts::bindAddress(boxes());
+    return own.isEmpty() ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(own);
 }
 
 void JudgeWindow::cancelRegistration()
 {
+    m_recovery.stop();
+    rejoinTimer->stop();
     connectButton->setEnabled(true);
     relayDialTimer->stop();
     serverPortBox->setText(QStringLiteral("7000"));
@@ -265,12 +298,28 @@ void JudgeWindow::clearReceived()
 
 void JudgeWindow::voteAgree()
 {
-    relayLink->send(ContestLink::agree(judgeNumberBox->text()));
+    castVote(ContestLink::agree(judgeNumberBox->text()));
 }
 
 void JudgeWindow::voteOppose()
 {
-    relayLink->send(ContestLink::oppose(judgeNumberBox->text()));
+    castVote(ContestLink::oppose(judgeNumberBox->text()));
+}
+
+void JudgeWindow::castVote(const QString& message)
+{
+    // Without a link the vote is not kept for later: the judge is told.
+    if (!relayLink->send(message)) {
+        showVoteLost();
+        return;
+    }
+    m_recovery.voteSent(nowMs());
+    voteNoticeLabel->setVisible(false);
+}
+
+void JudgeWindow::showVoteLost()
+{
+    voteNoticeLabel->setVisible(true);
 }
 
 void JudgeWindow::enterVoteMode()
@@ -285,8 +334,10 @@ void JudgeWindow::enterScoreMode()
 
 void JudgeWindow::closeEvent(QCloseEvent* event)
 {
+    m_recovery.stop();
     statusTimer->stop();
     relayDialTimer->stop();
+    rejoinTimer->stop();
     relayLink->close();
     registrationLink->close();
     QWidget::closeEvent(event);
@@ -298,8 +349,27 @@ void JudgeWindow::refreshStatus()
 {
     if (!m_problem.isEmpty())
         setStatus(m_problem);
+    else if (linked())
+        setStatus(QStringLiteral("已经连接  "));
+    else if (m_recovery.rejoining())
+        setStatus(QStringLiteral("与服务器的连接已断开，正在自动重新连接..."));
     else
-        setStatus(linked() ? QStringLiteral("已经连接  ") : QStringLiteral("未连接... "));
+        setStatus(QStringLiteral("未连接... "));
+}
+
+void JudgeWindow::rejoinTick()
+{
+    if (!m_recovery.rejoining()) {
+        rejoinTimer->stop();
+        return;
+    }
+    if (!m_recovery.registerDue(nowMs()))
+        return;
+    // From the boxes as they were at 连接: the answer raises them again.
+    serverPortBox->setText(m_recovery.serverPort());
+    localPortBox->setText(m_recovery.localPort());
+    relayDialTimer->stop();
+    sendRegistration();
 }
 
 void JudgeWindow::dialRelay()
@@ -315,7 +385,7 @@ void JudgeWindow::dialRelay()
     relayLink->close();
     // A local port that cannot be taken makes this attempt fail; the next
     // tick tries again.
-    relayLink->connectTo(ports->serverAddress, ports->remotePort, ports->localPort);
+    relayLink->connectTo(ports->serverAddress, ports->remotePort, ports->localPort, bindAddress());
 }
 
 // ----- sockets -------------------------------------------------------------------
@@ -338,8 +408,11 @@ void JudgeWindow::onRegistrationAnswer()
         serverPortBox->setText(raised->serverPort);
         localPortBox->setText(raised->localPort);
     }
-    relayDialTimer->start();
+    m_recovery.answered(nowMs());
     registrationLink->close();
+    // The relay listens before it answers: the first attempt goes at once.
+    relayDialTimer->start();
+    dialRelay();
 }
 
 void JudgeWindow::onRelayData()
@@ -355,6 +428,8 @@ void JudgeWindow::onRelayData()
         setStatus(QStringLiteral("有链接请求!"));
         break;
     case Kind::Text: {
+        if (m.text == ContestLink::kVoteLost)
+            showVoteLost();
         QTextCursor end(receivedBox->document());
         end.movePosition(QTextCursor::End);
         end.insertText(u'\n' + m.text);
@@ -366,6 +441,9 @@ void JudgeWindow::onRelayData()
         setStatus(QStringLiteral("已经连接成功!"));
         relayLink->send(ContestLink::greeting());
         registrationLink->close();
+        m_linkUp = true;
+        m_recovery.linked();
+        rejoinTimer->stop();
         break;
     }
 }
@@ -385,6 +463,10 @@ void JudgeWindow::onRelayConnectionRequest(int requestId)
 
 void JudgeWindow::onRelayClosed()
 {
+    if (m_recovery.wanted()) {
+        onLinkLost();
+        return;
+    }
     // Back to waiting on the same local port.
     const quint16 port = relayLink->localPort();
     relayLink->close();
@@ -395,7 +477,24 @@ void JudgeWindow::onRelayClosed()
 void JudgeWindow::onRelayError()
 {
     setStatus(QStringLiteral("错误P"));
+    // A link that was up, or one being got back, registers again instead.
+    if (m_recovery.wanted() && (m_linkUp || m_recovery.rejoining())) {
+        onLinkLost();
+        return;
+    }
     listenFallback();
+}
+
+void JudgeWindow::onLinkLost()
+{
+    const bool wasUp = std::exchange(m_linkUp, false);
+    relayLink->close();
+    if (!wasUp && m_recovery.rejoining())
+        return; // an attempt that failed: the dial timer tries again
+    if (m_recovery.linkLost(nowMs()))
+        showVoteLost();
+    relayDialTimer->stop();
+    rejoinTimer->start(); // the first registration goes at its first tick
 }
 
 void JudgeWindow::listenFallback()

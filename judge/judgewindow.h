@@ -1,10 +1,12 @@
 #pragma once
 
 #include "judge/judgeports.h"
+#include "judge/linkrecovery.h"
 
 #include <QWidget>
 
 class QBoxLayout;
+class QHostAddress;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,9 @@ namespace tamsel::judge {
 // The judge's window: registers with the relay over UDP, keeps one TCP link
 // to it, learns its judge number, and sends votes (vote mode) or texts such
 // as scores (score mode); texts the relay passes on are collected in receivedBox.
+// From 连接 until 取消 it gets a dropped link back by itself (LinkRecovery),
+// and says when a vote did not get through (voteNoticeLabel); a vote is never
+// kept to be sent later, when it would count for another speaker.
 class JudgeWindow : public QWidget {
     Q_OBJECT
 
@@ -58,20 +63,32 @@ public:
     QPushButton* clearReceivedButton = nullptr;   // 清空
     QPushButton* agreeButton = nullptr;   // 赞成票
     QPushButton* opposeButton = nullptr;   // 反对票
+    QLabel* voteNoticeLabel = nullptr; // "投票未送达，请重投", shown until a vote gets through
     QLabel* statusLine = nullptr;
     QTimer* statusTimer = nullptr;          // 500 ms, status line
     QTimer* relayDialTimer = nullptr;          // 500 ms, connection attempts
+    QTimer* rejoinTimer = nullptr; // registering again after the link dropped
+
+    const LinkRecovery& recovery() const { return m_recovery; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void registerWithRelay();
+    // Sends the registration from the boxes; false when a box is unusable.
+    bool sendRegistration();
+    QHostAddress bindAddress() const;
     void cancelRegistration();
     void sendText();
     void clearReceived();
     void voteAgree();
     void voteOppose();
+    void castVote(const QString& message);
+    void showVoteLost();
+    void rejoinTick();
+    // The link went down: register again when the judge wants a link.
+    void onLinkLost();
     void enterVoteMode();
     void enterScoreMode();
     void refreshStatus();
@@ -96,6 +113,8 @@ private:
     void setStatus(const QString& text);
 
     QString m_problem;
+    LinkRecovery m_recovery;
+    bool m_linkUp = false; // greeted by the relay on the current link
     // The relay this judge registered with: the only peer it answers or lets in.
     QString m_relayAddress;
     QBoxLayout* m_votes = nullptr;

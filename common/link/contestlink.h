@@ -84,6 +84,9 @@ public:
     static constexpr QStringView kAnnounce = u"#gbxycj";       // announce the scores
     static constexpr QStringView kWipe = u"#huanyuan";         // wipe the big screen
     static constexpr QStringView kLoadScores = u"#gbcj";       // load 总成绩.txt
+    // Relay to judge, as a relayed text: a vote it could not pass on to the
+    // big screen. An older judge just shows it among the texts it received.
+    static constexpr QStringView kVoteLost = u"投票未送达，请重投";
 
     // ----- ports -----------------------------------------------------------------
     static constexpr quint16 kBigScreenPort = 11000;    // big screen listens
@@ -93,6 +96,9 @@ public:
     static constexpr int kRegistrationOffset = -1;      // UDP registration: server-port box − 1
     static constexpr int kAnswerOffset = 1000;          // UDP answer: local-port box + 1000
     static constexpr int kPacingMs = 10;                // one message per 10 ms in a row
+    // Nothing acknowledges a vote: one passed on less than this before its
+    // link dropped may not have arrived (a vote goes on within milliseconds).
+    static constexpr int kVoteInFlightMs = 1000;
     static constexpr int kMaxJudges = 99;               // judges the relay numbers, 1 … 99
 
     // A number as a port, if it is one (1 … 65535).

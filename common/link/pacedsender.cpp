@@ -1,6 +1,7 @@
 #include "common/link/pacedsender.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tamsel::link {
 
@@ -17,9 +18,16 @@ void PacedSender::enqueue(Item item)
 {
     if (qsizetype(m_queue.size()) >= kMaxPending) {
         ++m_dropped;
+        lose(item);
         return;
     }
     m_queue.push_back(std::move(item));
+}
+
+void PacedSender::lose(const Item& item)
+{
+    if (item.state)
+        emit stateLost(item.key);
 }
 
 void PacedSender::send(TcpLink* link, const QString& message, IfDown ifDown)
@@ -40,20 +48,36 @@ void PacedSender::send(TcpLink* link, const QStringList& messages, IfDown ifDown
 void PacedSender::sendState(TcpLink* link, int key, const QString& message, IfDown ifDown)
 {
     const auto same = std::find_if(m_states.begin(), m_states.end(), [key](const Item& i) { return i.key == key; });
-    if (same != m_states.end())
-        *same = {link, message, ifDown, key};
-    else if (qsizetype(m_states.size()) >= kMaxPending)
+    const Item item{link, message, ifDown, key, true};
+    if (same != m_states.end()) {
+        *same = item;
+    } else if (qsizetype(m_states.size()) >= kMaxPending) {
         ++m_dropped;
-    else
-        m_states.push_back({link, message, ifDown, key});
+        lose(item);
+    } else {
+        m_states.push_back(item);
+    }
     if (!m_timer.isActive())
         pump();
 }
 
+void PacedSender::settleStates()
+{
+    std::deque<Item> states;
+    states.swap(m_states);
+    for (Item& item : states)
+        enqueue(std::move(item));
+}
+
 void PacedSender::clear()
 {
-    m_queue.clear();
+    std::deque<Item> dropped;
+    dropped.swap(m_queue);
+    for (Item& item : m_states)
+        dropped.push_back(std::move(item));
     m_states.clear();
+    for (const Item& item : dropped)
+        lose(item);
 }
 
 std::deque<PacedSender::Item>* PacedSender::nextLane()
@@ -73,29 +97,41 @@ void PacedSender::pump()
         m_timer.start(int(m_intervalMs - m_sinceSend.elapsed()));
         return;
     }
+    // Losses are told once this send is done, so that whoever hears of one
+    // may queue again.
+    std::vector<Item> lost;
+    const auto tellLosses = [&] {
+        for (const Item& item : lost)
+            lose(item);
+    };
     while (std::deque<Item>* lane = nextLane()) {
         Item& head = lane->front();
         if (!head.link || head.link->state() != TcpLink::State::Connected) {
             if (head.link && head.ifDown == IfDown::Wait) {
                 m_timer.start(m_intervalMs);
+                tellLosses();
                 return;
             }
+            lost.push_back(std::move(head));
             lane->pop_front();
             continue;
         }
-        const QPointer<TcpLink> link = head.link;
-        const QString message = std::move(head.message);
+        Item item = std::move(head);
         lane->pop_front();
-        link->send(message); // a failed send loses the message; nothing is retried
+        // A failed send loses the message; nothing is retried.
+        if (!item.link->send(item.message))
+            lost.push_back(item);
         m_sinceSend.start();
         const bool more = pending() > 0;
         if (more)
             m_timer.start(m_intervalMs);
-        emit sent(message);
+        emit sent(item.message);
+        tellLosses();
         if (!more && pending() == 0)
             emit finished();
         return;
     }
+    tellLosses();
     emit finished();
 }
 

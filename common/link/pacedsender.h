@@ -31,7 +31,8 @@ namespace tamsel::link {
 // Fairness under a flood: messages queued with send() go out before any
 // state, each key holds at most one waiting state (in the place its first
 // one took), and at most kMaxPending messages wait in each lane; beyond
-// that new ones are dropped and counted.
+// that new ones are dropped and counted. A state that never goes out is
+// reported (stateLost), so its sender can be told.
 class PacedSender : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ public:
     // waiting; it goes out after every message queued with send().
     void sendState(TcpLink* link, int key, const QString& message, IfDown ifDown = IfDown::Wait);
 
+    // The states waiting now go out before anything queued after this
+    // call (a vote cast before the next speaker's name stays before it).
+    void settleStates();
     // Drops every message not sent yet.
     void clear();
     qsizetype pending() const { return qsizetype(m_queue.size() + m_states.size()); }
@@ -63,15 +67,21 @@ public:
 signals:
     void sent(const QString& message); // a message went out (or its send failed and it was lost)
     void finished();                   // the queue ran empty
+    // A state of `key` was dropped (its link was down at its turn, its lane
+    // was full, the queue was cleared) or its send failed; a state replaced
+    // by a newer one of its key is not lost.
+    void stateLost(int key);
 
 private:
     struct Item {
         QPointer<TcpLink> link;
         QString message;
         IfDown ifDown;
-        int key = 0;
+        int key = 0; // a state's key; 0 for messages queued with send()
+        bool state = false;
     };
     void enqueue(Item item);
+    void lose(const Item& item);
     void pump();
     std::deque<Item>* nextLane();
 

@@ -267,6 +267,9 @@ void TcpLink::close()
     if (m_server) {
         QTcpServer* server = m_server;
         m_server = nullptr;
+        // Its descriptor closes now; the notifier goes later, with the server.
+        if (m_acceptNotifier)
+            m_acceptNotifier->setEnabled(false);
         server->disconnect(this);
         server->close();
         server->deleteLater();

@@ -7,13 +7,16 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace tamsel::platform {
 
 // The start of a program that is one window (the relay, the judge): answers
 // --help/--version without a display, picks the display platform, sets up
 // Chinese texts and the CJK fonts, then shows the window until the user closes it.
-template <class Window>
-int runWindowProgram(const ProgramUsage& usage, int argc, char** argv)
+// `args` go to the window's constructor.
+template <class Window, class... Args>
+int runWindowProgram(const ProgramUsage& usage, int argc, char** argv, Args&&... args)
 {
     if (const auto exitCode = answerInformationRequest(usage, argc, argv))
         return *exitCode;
@@ -22,7 +25,7 @@ int runWindowProgram(const ProgramUsage& usage, int argc, char** argv)
     QApplication::setApplicationName(usage.program);
     installCjkFontSubstitutions();
     installChineseUi(app);
-    Window window;
+    Window window(std::forward<Args>(args)...);
     window.load();
     window.show();
     return QApplication::exec();

@@ -105,6 +105,48 @@ bool ScriptedScreen::waitForRead(const QString& message, int ms)
     return waitFor([&] { return reads.contains(message); }, ms);
 }
 
+// ----- scripted judge ----------------------------------------------------------------
+
+ScriptedJudge::ScriptedJudge(const QString& fromHost)
+    : host(fromHost)
+{
+    QObject::connect(&tcp, &TcpLink::dataArrival, [this](qint64) {
+        const QByteArray bytes = tcp.read();
+        bytesRead += bytes.size();
+        if (!keepReads)
+            return;
+        const QString r = ContestLink::fromWire(bytes);
+        reads << r;
+        if (answerGreeting && r == ContestLink::greeting())
+            tcp.send(ContestLink::greeting());
+    });
+}
+
+qint64 ScriptedJudge::registerWith(const QString& text, quint16 answerPort, int waitMs)
+{
+    QByteArray answer;
+    QObject::connect(&udp, &link::UdpLink::dataArrival, [&](qint64) { answer = udp.read(); });
+    if (!udp.bind(answerPort, QHostAddress(host)))
+        return 0;
+    udp.sendTo(kLoopback, 6999, text);
+    waitFor([&] { return !answer.isEmpty(); }, waitMs);
+    udp.disconnect();
+    udp.close();
+    return ContestLink::readRegistrationAnswer(answer).value_or(0);
+}
+
+bool ScriptedJudge::join()
+{
+    const qint64 n = registerWith();
+    if (n == 0)
+        return false;
+    tcp.connectTo(kLoopback, quint16(7000 + n), 0, QHostAddress(host));
+    if (!waitFor([&] { return reads.size() >= 2; }, 5000))
+        return false;
+    number = reads.at(1).mid(7).toLongLong();
+    return reads.at(0) == ContestLink::greeting() && reads.at(1).startsWith(QStringLiteral("@#@pwhm"));
+}
+
 // ----- whole contests ----------------------------------------------------------------
 
 bool registerJudge(judge::JudgeWindow& judge, int ms)

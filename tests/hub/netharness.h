@@ -7,6 +7,8 @@
 // windows. Every address box is set to 127.0.0.1 before anything is sent.
 
 #include "common/link/socketarray.h"
+#include "common/link/tcplink.h"
+#include "common/link/udplink.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,26 @@ public:
     link::SocketArray sock;
     // Waits until `message` has been read; false if it never comes.
     bool waitForRead(const QString& message, int ms = 10000);
+};
+
+// A judge client reduced to its messages: registers from <host>:9000,
+// connects from any free port and records what the relay sends. Hosts are
+// addresses of the loopback net (127.0.0.2 is a host of its own there).
+struct ScriptedJudge {
+    link::UdpLink udp;
+    link::TcpLink tcp;
+    QStringList reads;
+    qint64 bytesRead = 0; // everything the relay sent, in bytes
+    bool keepReads = true; // false: only counted (long texts)
+    qint64 number = 0;
+    bool answerGreeting = true;
+    QString host;
+
+    explicit ScriptedJudge(const QString& fromHost = kLoopback);
+    // The registration answer, or 0 when none came.
+    qint64 registerWith(const QString& text = kLoopback, quint16 answerPort = 9000, int waitMs = 5000);
+    // Registers, connects to 7000 + n and waits for the relay's number.
+    bool join();
 };
 
 // A relay linked to a scripted big screen, with judges registered one after

@@ -1,7 +1,11 @@
+#include "common/store/settingsstore.h"
 #include "common/text/gbk.h"
 #include "hub/judgeboard.h"
+#include "hub/redial.h"
+#include "hub/relaymemory.h"
 #include "hub/relaystate.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +135,164 @@ TEST(JudgeRosterAdmits, AReservationNotTakenUpExpiresAndItsHostGetsItBack)
     EXPECT_EQ(roster.reserve(QStringLiteral("127.12.0.1"), 70), 3) << "then the lowest free one";
 }
 
+// ----- every number held -------------------------------------------------------------
+
+// One seat of a full roster: reserved at `at` (ms) by its own host, or
+// taken up by a connected judge.
+struct SeatSetup {
+    qint64 at;
+    bool connected;
+};
+
+struct FullCase {
+    const char* name;
+    std::vector<SeatSetup> seats; // seat n − 1; the rest up to 99 connected
+    qint64 now;
+    int expected; // 0: refused
+};
+
+void PrintTo(const FullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString hostOf(int n)
+{
+    return QStringLiteral("127.20.0.%1").arg(n);
+}
+
+class RosterFull : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(RosterFull, TheOldestReservationNobodyTookUpGivesWay)
+{
+    const FullCase& c = GetParam();
+    JudgeRoster roster;
+    for (int n = 1; n <= JudgeRoster::kMaxJudges; ++n) {
+        const std::size_t i = std::size_t(n - 1);
+        const SeatSetup seat = i < c.seats.size() ? c.seats[i] : SeatSetup{0, true};
+        ASSERT_EQ(roster.reserve(hostOf(n), seat.at), n);
+        if (seat.connected)
+            roster.connected(n);
+    }
+    const QString newcomer = QStringLiteral("127.21.0.1");
+    const int n = roster.reserve(newcomer, c.now);
+    EXPECT_EQ(n, c.expected);
+    if (n == 0)
+        return;
+    EXPECT_TRUE(roster.admits(n, newcomer));
+    EXPECT_FALSE(roster.admits(n, hostOf(n))) << "the host that gave way is a stranger to it now";
+    EXPECT_EQ(roster.hold(n), JudgeRoster::Hold::Waiting);
+}
+
+constexpr qint64 kWay = JudgeRoster::kGiveWayAfterMs;
+
+INSTANTIATE_TEST_SUITE_P(Cases, RosterFull,
+    ::testing::Values(FullCase{"EveryJudgeConnected", {}, 10 * kWay, 0},
+        FullCase{"OneReservationOldEnough", {{0, true}, {100, false}, {0, true}}, 100 + kWay, 2},
+        FullCase{"OldestOfSeveral", {{500, false}, {200, false}, {900, false}}, 900 + kWay, 2},
+        FullCase{"OldestNotOldEnoughYet", {{500, false}, {200, false}}, 200 + kWay - 1, 0},
+        FullCase{"OnlyTheOldEnoughCount", {{300, false}, {5000, false}}, 300 + kWay, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(RosterFull, SquattersRegisteringInTurnNeverKeepAJudgeOut)
+{
+    // 99 hosts, each registering again every 10 s, one every 101 ms.
+    JudgeRoster roster;
+    qint64 now = 0;
+    for (int round = 0; round < 3; ++round)
+        for (int h = 1; h <= JudgeRoster::kMaxJudges; ++h, now += 101)
+            ASSERT_NE(roster.reserve(hostOf(h), now), 0) << "round " << round << " host " << h;
+    const QString judge = QStringLiteral("127.21.0.9");
+    const int n = roster.reserve(judge, now);
+    ASSERT_NE(n, 0);
+    // It connects half a second later, while the squatters go on.
+    for (int h = 1; h <= 5; ++h, now += 101)
+        roster.reserve(hostOf(h), now);
+    ASSERT_TRUE(roster.admits(n, judge));
+}
+
+TEST(JudgeRosterAdmits, ANumberRememberedFromAnEarlierRunGoesBackToItsHost)
+{
+    JudgeRoster roster;
+    const QString a = QStringLiteral("127.0.3.1");
+    const QString b = QStringLiteral("127.0.3.2");
+    roster.remember(2, a);
+    roster.remember(1, b);
+    EXPECT_EQ(roster.hold(1), JudgeRoster::Hold::Free);
+    EXPECT_EQ(roster.reserve(QStringLiteral("127.0.3.3"), 0), 3) << "a new host takes a number nobody had";
+    EXPECT_EQ(roster.reserve(a, 0), 2);
+    EXPECT_EQ(roster.reserve(b, 0), 1);
+    roster.connected(1);
+    roster.remember(1, a);
+    EXPECT_EQ(roster.address(1), b) << "a number in use is not rewritten";
+}
+
+// ----- what the relay keeps between runs ------------------------------------------------
+
+TEST(RelayMemory, KeepsBoxesLinkAndJudgesUntilANormalEnd)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        tamsel::SettingsStore store(folder.path());
+        RelayMemory memory(&store);
+        EXPECT_TRUE(memory.boxes().screenAddress.isEmpty());
+        EXPECT_FALSE(memory.screenWanted());
+        memory.keepBoxes({QStringLiteral("127.0.0.9"), QStringLiteral("7100"), QStringLiteral("8100")});
+        memory.keepScreenWanted(true);
+        memory.keepJudge(3, QStringLiteral("127.0.3.3"));
+        memory.keepJudge(1, QStringLiteral("127.0.3.1"));
+        memory.keepJudge(100, QStringLiteral("127.0.3.100"));
+    }
+    // A relay started again (a new store reads the file).
+    tamsel::SettingsStore store(folder.path());
+    RelayMemory memory(&store);
+    EXPECT_EQ(memory.boxes().screenAddress, QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(memory.boxes().serverPort, QStringLiteral("7100"));
+    EXPECT_EQ(memory.boxes().localPort, QStringLiteral("8100"));
+    EXPECT_TRUE(memory.screenWanted());
+    using Kept = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(memory.judges(), (Kept{{1, QStringLiteral("127.0.3.1")}, {3, QStringLiteral("127.0.3.3")}}));
+    memory.forgetJudges();
+    memory.keepScreenWanted(false);
+    EXPECT_TRUE(memory.judges().empty());
+    EXPECT_FALSE(memory.screenWanted());
+    EXPECT_EQ(memory.boxes().screenAddress, QStringLiteral("127.0.0.9")) << "the boxes stay";
+
+    RelayMemory none;
+    none.keepJudge(1, QStringLiteral("127.0.3.1"));
+    EXPECT_TRUE(none.judges().empty());
+}
+
+// ----- dialling the big screen again ------------------------------------------------------
+
+TEST(ScreenRedial, WaitsTwiceAsLongEachTimeUpToTheCap)
+{
+    ScreenRedial redial;
+    EXPECT_FALSE(redial.active());
+    redial.begin();
+    std::vector<int> waits;
+    for (int i = 0; i < 40; ++i)
+        waits.push_back(redial.nextDelayMs());
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 6), (std::vector<int>{800, 1600, 3200, 6400, 10000, 10000}));
+    EXPECT_EQ(waits.back(), ScreenRedial::kLongestMs);
+    EXPECT_EQ(redial.attempts(), 40);
+    redial.end();
+    EXPECT_FALSE(redial.active());
+    EXPECT_EQ(redial.attempts(), 0);
+}
+
+TEST(ScreenRedial, StatusLineSaysHowItGoes)
+{
+    ScreenRedial redial;
+    redial.begin();
+    int wait = redial.nextDelayMs();
+    EXPECT_EQ(redial.statusLine(wait), QStringLiteral("大屏幕连接已断开，0.8秒后自动重连"));
+    wait = redial.nextDelayMs();
+    wait = redial.nextDelayMs();
+    EXPECT_EQ(redial.statusLine(wait), QStringLiteral("大屏幕连接已断开，已自动重连2次未成功，3.2秒后再试"));
+}
+
 // ----- the judge table ----------------------------------------------------------------
 
 TEST(JudgeBoard, RowsSayWhoSinceWhenWhatAndHowItVoted)
@@ -154,6 +316,10 @@ TEST(JudgeBoard, RowsSayWhoSinceWhenWhatAndHowItVoted)
     EXPECT_FALSE(board.closed(7));
     EXPECT_EQ(board.cells(2)[2], QStringLiteral("未连接"));
     EXPECT_EQ(board.cells(2)[6], QStringLiteral("2"));
+    // Only what the table shows is kept of a long text.
+    board.message(2, QString(1 << 20, u'长'), at.addSecs(30));
+    EXPECT_EQ(board.row(2).lastMessage.size(), JudgeBoard::kShownChars + 1);
+    EXPECT_TRUE(board.cells(2)[3].endsWith(u'…'));
     board.connected(2, QStringLiteral("127.0.1.9"), at.addSecs(60));
     EXPECT_EQ(board.cells(2), (QStringList{QStringLiteral("2"), QStringLiteral("127.0.1.9"), QStringLiteral("09:01:00"), {},
                                   {}, {}, QStringLiteral("0")}));
@@ -209,9 +375,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelayRead,
         ReadCase{"Empty", 1, "", K::Nothing, {}, {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(RelayRead, LongTextsAreShownCutWithTheirLength)
+{
+    EXPECT_EQ(RelayState::shownText(QStringLiteral("95")), QStringLiteral("95"));
+    const QString exact(RelayState::kShownChars, u'好');
+    EXPECT_EQ(RelayState::shownText(exact), exact);
+    EXPECT_EQ(RelayState::shownText(exact + QStringLiteral("末")), exact + QStringLiteral("…（共1001字）"));
+}
+
 TEST(RelayRead, ConnectedLineInvitesCommands)
 {
     EXPECT_EQ(RelayState::connectedLine(3), QStringLiteral("3号建立连接成功！可发送命令."));
+}
+
+// ----- votes on their way ------------------------------------------------------------------
+
+TEST(RelayVotes, OnlyVotesJustPassedOnMayHaveGoneDownWithTheBigScreen)
+{
+    RelayState relay;
+    constexpr qint64 kInFlight = tamsel::link::ContestLink::kVoteInFlightMs;
+    relay.votePassedOn(1, 1000);
+    relay.votePassedOn(2, 5000);
+    relay.votePassedOn(3, 5000 - kInFlight);
+    relay.votePassedOn(2, 5500); // its latest vote counts
+    EXPECT_EQ(relay.votesLostWithScreen(5000 + 1), (std::vector<int>{2}));
+    EXPECT_TRUE(relay.votesLostWithScreen(5000 + 2).empty()) << "each judge is told once";
 }
 
 // ----- broadcast cursor -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "common/link/socketarray.h"
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
+#include "common/store/settingsstore.h"
 #include "hub/relaywindow.h"
 #include "tests/hub/netharness.h"
 #include "tests/support/datagramflood.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,60 +31,11 @@ using namespace tamsel::test;
 using link::ContestLink;
 using link::TcpLink;
 using link::UdpLink;
+using hub::ScreenRedial;
 
 namespace {
 
 const QHostAddress kLoop(QHostAddress::LocalHost);
-
-// A judge client reduced to its messages: registers from <host>:9000,
-// connects from any free port and records what the relay sends. Hosts are
-// addresses of the loopback net (127.0.0.2 is a host of its own there).
-struct ScriptedJudge {
-    UdpLink udp;
-    TcpLink tcp;
-    QStringList reads;
-    qint64 number = 0;
-    bool answerGreeting = true;
-    QString host;
-
-    explicit ScriptedJudge(const QString& fromHost = kLoopback)
-        : host(fromHost)
-    {
-        QObject::connect(&tcp, &TcpLink::dataArrival, [this](qint64) {
-            const QString r = tcp.readText();
-            reads << r;
-            if (answerGreeting && r == ContestLink::greeting())
-                tcp.send(ContestLink::greeting());
-        });
-    }
-
-    // The registration answer, or 0 when none came.
-    qint64 registerWith(const QString& text = kLoopback, quint16 answerPort = 9000, int waitMs = 5000)
-    {
-        QByteArray answer;
-        QObject::connect(&udp, &UdpLink::dataArrival, [&](qint64) { answer = udp.read(); });
-        if (!udp.bind(answerPort, QHostAddress(host)))
-            return 0;
-        udp.sendTo(kLoopback, 6999, text);
-        waitFor([&] { return !answer.isEmpty(); }, waitMs);
-        udp.disconnect();
-        udp.close();
-        return ContestLink::readRegistrationAnswer(answer).value_or(0);
-    }
-
-    // Registers, connects to 7000 + n and waits for the relay's number.
-    bool join()
-    {
-        const qint64 n = registerWith();
-        if (n == 0)
-            return false;
-        tcp.connectTo(kLoopback, quint16(7000 + n), 0, QHostAddress(host));
-        if (!waitFor([&] { return reads.size() >= 2; }, 5000))
-            return false;
-        number = reads.at(1).mid(7).toLongLong();
-        return reads.at(0) == ContestLink::greeting() && reads.at(1).startsWith(QStringLiteral("@#@pwhm"));
-    }
-};
 
 class RelayWindowTest : public ::testing::Test {
 protected:
@@ -328,6 +281,7 @@ TEST_F(RelayWindowTest, NinetyNineJudgesAtMostAndALeavingJudgesNumberIsGivenAgai
     ASSERT_EQ(relay->judgeStateList->count(), 100);
     EXPECT_EQ(relay->judgeAddressList->item(99)->text(), late);
     EXPECT_EQ(relay->judgeStateList->item(99)->text(), QStringLiteral("评委已满99位，已拒绝127.0.0.5的登记"));
+    EXPECT_EQ(relay->statusLine->text(), QStringLiteral("评委已满99位，已拒绝127.0.0.5的登记"));
     EXPECT_EQ(relay->judgeLinks->highest(), 99);
 
     judges[41].reset();
@@ -500,6 +454,107 @@ TEST_F(RelayWindowTest, DialsTheBigScreenFromTenThousandPlusAttemptsUntilLinked)
     EXPECT_EQ(relay->screenStateLabel->text(), QStringLiteral("大屏幕未连接..."));
 }
 
+TEST_F(RelayWindowTest, RedialsABigScreenThatWentAwayUntilTheOperatorDisconnects)
+{
+    load();
+    ASSERT_TRUE(linkScreen());
+    const QString firstWait = QStringLiteral("大屏幕连接已断开，0.8秒后自动重连");
+    const QString secondWait = QStringLiteral("大屏幕连接已断开，已自动重连1次未成功，1.6秒后再试");
+
+    screen.reset(); // the contest window is gone
+    ASSERT_TRUE(waitFor([&] { return relay->statusLine->text() == firstWait; }));
+    EXPECT_TRUE(relay->screenRedial().active());
+    EXPECT_TRUE(relay->disconnectScreenButton->isEnabled()) << "断开 stops it";
+    EXPECT_FALSE(relay->connectScreenButton->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return relay->statusLine->text() == secondWait; }));
+    EXPECT_EQ(relay->screenDialTimer->interval(), 1600);
+
+    // It comes back: linked again without a click.
+    screen = std::make_unique<ScriptedScreen>();
+    ASSERT_TRUE(waitFor(
+        [&] { return screen->greetingsAnswered == 1 && relay->screenLink->state() == TcpLink::State::Connected; }));
+    EXPECT_TRUE(relay->statusLine->text().isEmpty());
+    EXPECT_FALSE(relay->screenRedial().active());
+    EXPECT_FALSE(relay->screenDialTimer->isActive());
+
+    // Gone again, and the operator gives up on it.
+    screen.reset();
+    ASSERT_TRUE(waitFor([&] { return relay->screenRedial().active(); }));
+    click(relay->disconnectScreenButton);
+    EXPECT_FALSE(relay->screenRedial().active());
+    EXPECT_FALSE(relay->screenDialTimer->isActive());
+    EXPECT_TRUE(relay->statusLine->text().isEmpty());
+    EXPECT_TRUE(relay->connectScreenButton->isEnabled());
+    const int attempts = relay->dialAttempts();
+    settle(ScreenRedial::kFirstMs * 2);
+    EXPECT_EQ(relay->dialAttempts(), attempts);
+    EXPECT_FALSE(relay->screenWanted());
+}
+
+TEST_F(RelayWindowTest, AVoteTheBigScreenCannotTakeIsToldToItsJudge)
+{
+    load();
+    ScriptedJudge judge;
+    ASSERT_TRUE(judge.join());
+    judge.tcp.send(ContestLink::agree(QString::number(judge.number)));
+    ASSERT_TRUE(waitFor([&] { return judge.reads.size() == 3; }));
+    EXPECT_EQ(judge.reads.last(), QStringLiteral("投票未送达，请重投"));
+
+    ASSERT_TRUE(linkScreen());
+    judge.tcp.send(ContestLink::oppose(QString::number(judge.number)));
+    ASSERT_TRUE(screen->waitForRead(QStringLiteral("@#toupn%1").arg(judge.number)));
+    settle(100);
+    EXPECT_EQ(judge.reads.size(), 3) << "a vote that got through is not answered";
+    // ... unless the big screen goes down right after it: nothing says it
+    // was taken in.
+    screen.reset();
+    ASSERT_TRUE(waitFor([&] { return judge.reads.size() == 4; }));
+    EXPECT_EQ(judge.reads.last(), QStringLiteral("投票未送达，请重投"));
+}
+
+TEST(RelayWindowKept, BoxesAndTheBigScreenLinkAreThereAtTheNextStart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScriptedScreen screen;
+    {
+        SettingsStore store(folder.path());
+        hub::RelayWindow first(&store);
+        first.load();
+        first.show();
+        EXPECT_EQ(first.screenAddressBox->text(), QStringLiteral("192.168.1.3")) << "nothing kept yet";
+        typeInto(first.screenAddressBox, kLoopback);
+        typeInto(first.serverPortBox, QStringLiteral("7100"));
+        QTest::keyClick(first.serverPortBox, Qt::Key_Return);
+        typeInto(first.localPortBox, QStringLiteral("8100"));
+        click(first.connectScreenButton);
+        ASSERT_TRUE(waitFor([&] { return screen.greetingsAnswered == 1; }));
+    } // gone without 断开, as in a crash
+
+    // Started again: a store read afresh, as a new process reads it.
+    SettingsStore store(folder.path());
+    {
+        hub::RelayWindow again(&store);
+        again.load();
+        again.show();
+        EXPECT_EQ(again.screenAddressBox->text(), kLoopback);
+        EXPECT_EQ(again.serverPortBox->text(), QStringLiteral("7100"));
+        EXPECT_EQ(again.localPortBox->text(), QStringLiteral("8100"));
+        EXPECT_EQ(again.registrationLink->localPort(), 7099);
+        ASSERT_TRUE(waitFor([&] { return screen.greetingsAnswered == 2; })) << "it dials by itself";
+        // A box left unusable is not kept.
+        typeInto(again.serverPortBox, QStringLiteral("abc"));
+        QTest::keyClick(again.serverPortBox, Qt::Key_Return);
+        click(again.disconnectScreenButton);
+    }
+    SettingsStore later(folder.path());
+    hub::RelayWindow third(&later);
+    third.load();
+    EXPECT_EQ(third.serverPortBox->text(), QStringLiteral("7100"));
+    EXPECT_FALSE(third.screenDialTimer->isActive()) << "断开 was the last word";
+    EXPECT_TRUE(third.connectScreenButton->isEnabled());
+}
+
 TEST_F(RelayWindowTest, GreetingFromTheBigScreenIsShownAndAnswered)
 {
     load();
@@ -640,10 +695,12 @@ TEST_F(RelayWindowTest, AFloodingJudgeHoldsBackNeitherAnotherJudgeNorTheOperator
     click(relay->sendNameButton);
     const QString name = ContestLink::speakerName(QStringLiteral("张三"));
     ASSERT_TRUE(screen->waitForRead(name, 5000));
-    EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 1);
+    // At most the flooder's vote on its way and its one waiting vote (cast
+    // for this speaker, so it goes before the next one's name) came first.
+    EXPECT_LE(screen->reads.indexOf(name, beforeName) - beforeName, 2);
 }
 
-TEST_F(RelayWindowTest, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
+TEST_F(RelayWindowTest, SharedTextLongerThanTheBoxShowsIsPassedOnWhole)
 {
     load();
     ScriptedJudge speaker;
@@ -656,7 +713,10 @@ TEST_F(RelayWindowTest, SharedTextLongerThanALineBoxHoldsIsPassedOnWhole)
     const auto received = [](const ScriptedJudge& j) { return j.reads.mid(2).join(QString()); };
     ASSERT_TRUE(waitFor([&] { return received(listener).size() >= text.size(); }, 10000));
     EXPECT_EQ(received(listener), text);
-    EXPECT_EQ(relay->relayedTextBox->text(), text);
+    // The relay shows its start and how long it was, and keeps no more.
+    const QString shown = text.left(hub::RelayState::kShownChars) + QStringLiteral("…（共40001字）");
+    EXPECT_EQ(relay->relayedTextBox->text(), shown);
+    EXPECT_EQ(relay->judgeStateList->item(int(speaker.number) - 1)->text(), shown);
 }
 
 } // namespace

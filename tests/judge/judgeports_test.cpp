@@ -1,4 +1,5 @@
 #include "judge/judgeports.h"
+#include "judge/linkrecovery.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,72 @@ TEST(JudgePorts, CaptionCarriesTheNumber)
 {
     EXPECT_EQ(JudgePorts::caption(u"2"), QStringLiteral("评委2号"));
     EXPECT_EQ(JudgePorts::caption(u""), QStringLiteral("评委号"));
+}
+
+TEST(JudgePorts, SocketsTalkFromTheOwnLoopbackAddressOnlyBesideALoopbackRelay)
+{
+    struct Case {
+        const char* own;
+        const char* server;
+        const char* bound;
+    };
+    for (const Case& c : {Case{"127.0.0.11", "127.0.0.1", "127.0.0.11"}, Case{" 127.1.2.3 ", "127.0.0.1", "127.1.2.3"},
+             Case{"192.168.1.20", "192.168.1.2", ""}, Case{"127.0.0.11", "192.168.1.2", ""},
+             Case{"192.168.1.20", "127.0.0.1", ""}, Case{"", "127.0.0.1", ""}}) {
+        JudgeBoxes boxes = defaults();
+        boxes.ownAddress = QString::fromLatin1(c.own);
+        boxes.serverAddress = QString::fromLatin1(c.server);
+        EXPECT_EQ(JudgePorts::bindAddress(boxes), QString::fromLatin1(c.bound)) << c.own << " / " << c.server;
+    }
+}
+
+// ----- getting a dropped link back ------------------------------------------------------
+
+TEST(LinkRecovery, RegistersAgainFromTheFirstBoxesUntilALinkComes)
+{
+    LinkRecovery r;
+    EXPECT_FALSE(r.registerDue(0)) << "nothing wanted yet";
+    r.start(QStringLiteral("7000"), QStringLiteral("8000"));
+    EXPECT_TRUE(r.wanted());
+    EXPECT_FALSE(r.registerDue(0)) << "linked or linking: nothing to do";
+    r.linked();
+
+    EXPECT_FALSE(r.linkLost(10'000));
+    EXPECT_TRUE(r.rejoining());
+    EXPECT_EQ(r.serverPort(), QStringLiteral("7000"));
+    EXPECT_EQ(r.localPort(), QStringLiteral("8000"));
+    EXPECT_TRUE(r.registerDue(10'000));
+    EXPECT_FALSE(r.registerDue(10'000 + LinkRecovery::kRegisterEveryMs - 1)) << "no answer yet, not again so soon";
+    EXPECT_TRUE(r.registerDue(10'000 + LinkRecovery::kRegisterEveryMs));
+    const qint64 answeredAt = 12'000;
+    r.answered(answeredAt);
+    EXPECT_FALSE(r.registerDue(answeredAt + LinkRecovery::kLinkWithinMs - 1)) << "connecting as told";
+    EXPECT_TRUE(r.registerDue(answeredAt + LinkRecovery::kLinkWithinMs)) << "no link came: register again";
+    r.linked();
+    EXPECT_FALSE(r.rejoining());
+    EXPECT_FALSE(r.registerDue(30'000));
+
+    r.stop();
+    EXPECT_FALSE(r.linkLost(40'000));
+    EXPECT_FALSE(r.rejoining()) << "取消: the link is not wanted back";
+}
+
+TEST(LinkRecovery, AVoteJustBeforeTheDropMayHaveGoneWithIt)
+{
+    struct Case {
+        qint64 votedAt; // -1: no vote
+        qint64 lostAt;
+        bool atRisk;
+    };
+    for (const Case& c : {Case{-1, 5000, false}, Case{4000, 4000 + LinkRecovery::kVoteInFlightMs - 1, true},
+             Case{4000, 4000 + LinkRecovery::kVoteInFlightMs, false}, Case{4000, 4000, true}}) {
+        LinkRecovery r;
+        r.start(QStringLiteral("7000"), QStringLiteral("8000"));
+        if (c.votedAt >= 0)
+            r.voteSent(c.votedAt);
+        EXPECT_EQ(r.linkLost(c.lostAt), c.atRisk) << c.votedAt << " / " << c.lostAt;
+        EXPECT_FALSE(r.linkLost(c.lostAt + 1)) << "told once";
+    }
 }
 
 // ----- boxes that cannot be used --------------------------------------------------------

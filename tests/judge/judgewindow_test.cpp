@@ -298,12 +298,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, JudgeSends,
             QStringLiteral("95")}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(JudgeWindowTest, VoteWithoutALinkIsLostQuietly)
+TEST_F(JudgeWindowTest, VoteWithoutALinkIsNotKeptAndTheJudgeIsTold)
 {
     click(judge->voteModeOption);
+    EXPECT_FALSE(judge->voteNoticeLabel->isVisible());
     click(judge->agreeButton);
     click(judge->opposeButton);
-    EXPECT_EQ(judge->statusLine->text(), QStringLiteral("提示:"));
+    EXPECT_TRUE(judge->voteNoticeLabel->isVisible());
+    EXPECT_EQ(judge->voteNoticeLabel->text(), QStringLiteral("投票未送达，请重投"));
 
     // Not kept for later either: once linked and numbered, the relay reads
     // the greeting and then only the vote made after it.
@@ -314,6 +316,44 @@ TEST_F(JudgeWindowTest, VoteWithoutALinkIsLostQuietly)
     // One link, in order: a vote kept back would come before the last one.
     waitFor([&] { return relay->reads.join(QString()).size() >= expected.size(); });
     EXPECT_EQ(relay->reads.join(QString()), expected);
+    EXPECT_FALSE(judge->voteNoticeLabel->isVisible()) << "a vote that went out clears it";
+}
+
+TEST_F(JudgeWindowTest, RelayThatCouldNotPassAVoteOnTellsTheJudge)
+{
+    ASSERT_TRUE(connectJudge());
+    ASSERT_TRUE(greetAndNumber());
+    click(judge->voteModeOption);
+    relay->link.send(QStringLiteral("投票未送达，请重投"));
+    ASSERT_TRUE(waitFor([&] { return judge->voteNoticeLabel->isVisible(); }));
+    EXPECT_TRUE(judge->receivedBox->toPlainText().endsWith(QStringLiteral("\n投票未送达，请重投")));
+}
+
+TEST_F(JudgeWindowTest, DroppedLinkIsGotBackWithoutAClick)
+{
+    ASSERT_TRUE(connectJudge());
+    ASSERT_TRUE(greetAndNumber());
+    click(judge->voteModeOption);
+    click(judge->agreeButton);
+    // The relay goes away right after the vote, and does not take judges
+    // for a while.
+    relay->listener.close();
+    relay->link.close();
+    ASSERT_TRUE(waitFor([&] { return judge->recovery().rejoining(); }));
+    EXPECT_TRUE(judge->voteNoticeLabel->isVisible()) << "the vote may have gone down with the link";
+    ASSERT_TRUE(nextTick());
+    EXPECT_EQ(judge->statusLine->text(), QStringLiteral("与服务器的连接已断开，正在自动重新连接..."));
+    ASSERT_TRUE(waitFor([&] { return relay->registrations.size() == 2; })) << "registered again by itself";
+    EXPECT_EQ(judge->relayLink->state() == TcpLink::State::Listening, false) << "it connects rather than waits";
+
+    relay->listener.listen(7003, kLoop);
+    ASSERT_TRUE(waitFor([&] { return relay->link.state() == TcpLink::State::Connected; }));
+    EXPECT_EQ(relay->judgePort, 8003) << "from the boxes as they were, raised by the new answer";
+    relay->reads.clear();
+    ASSERT_TRUE(greetAndNumber());
+    EXPECT_FALSE(judge->recovery().rejoining());
+    EXPECT_FALSE(judge->connectButton->isEnabled()) << "nobody pressed 连接";
+    EXPECT_EQ(judge->serverPortBox->text(), QStringLiteral("7003"));
 }
 
 TEST_F(JudgeWindowTest, ReceivedTextsCollectEvenInVoteMode)
@@ -333,10 +373,12 @@ TEST_F(JudgeWindowTest, ReceivedTextsCollectEvenInVoteMode)
 
 // ----- when the link breaks ------------------------------------------------------------------
 
-TEST_F(JudgeWindowTest, RelayClosingLeavesTheJudgeListeningOnItsLocalPort)
+TEST_F(JudgeWindowTest, RelayClosingLeavesAJudgeThatCancelledListeningOnItsLocalPort)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
+    // 取消 keeps the link but no longer wants it back.
+    click(judge->cancelButton);
     relay->link.close();
     ASSERT_TRUE(waitFor([&] { return judge->relayLink->state() == TcpLink::State::Listening; }));
     EXPECT_EQ(judge->relayLink->localPort(), 8003);
@@ -346,6 +388,7 @@ TEST_F(JudgeWindowTest, ListeningJudgeLetsOnlyItsRelayBackIn)
 {
     ASSERT_TRUE(connectJudge());
     ASSERT_TRUE(greetAndNumber());
+    click(judge->cancelButton);
     relay->link.close();
     ASSERT_TRUE(waitFor([&] { return judge->relayLink->state() == TcpLink::State::Listening; }));
 

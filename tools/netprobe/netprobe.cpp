@@ -21,11 +21,11 @@
 #include "hub/relaywindow.h"
 #include "judge/judgewindow.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/procstatus.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -61,17 +61,9 @@ void pause(int ms)
     tamsel::test::settle(ms);
 }
 
-// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 if unknown.
 long statusKiB(qint64 pid, const char* field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
+    return tamsel::test::procStatusKiB(pid, field);
 }
 
 double mib(long kib)

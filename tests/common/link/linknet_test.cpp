@@ -456,16 +456,50 @@ TEST(LinkNet, PacedSenderDropsAndCountsWhatOverflowsItsLane)
     TcpLink down;
     ASSERT_TRUE(down.connectTo(kLoopText, 1, 0)); // connecting: messages wait
     PacedSender pacer;
+    std::vector<int> lost;
+    QObject::connect(&pacer, &PacedSender::stateLost, [&](int key) { lost.push_back(key); });
     for (qsizetype i = 0; i < PacedSender::kMaxPending + 25; ++i)
         pacer.send(&down, u"m"_s, PacedSender::IfDown::Wait);
     EXPECT_EQ(pacer.pending(), PacedSender::kMaxPending);
     EXPECT_EQ(pacer.dropped(), 25);
+    EXPECT_TRUE(lost.empty()) << "only states are reported";
     for (int key = 0; key < PacedSender::kMaxPending + 3; ++key)
         pacer.sendState(&down, key, u"s"_s, PacedSender::IfDown::Wait);
     EXPECT_EQ(pacer.pending(), 2 * PacedSender::kMaxPending);
     EXPECT_EQ(pacer.dropped(), 28);
+    const int overflow = int(PacedSender::kMaxPending);
+    EXPECT_EQ(lost, (std::vector<int>{overflow, overflow + 1, overflow + 2}));
+    lost.clear();
     pacer.clear();
     EXPECT_EQ(pacer.pending(), 0);
+    EXPECT_EQ(lost.size(), std::size_t(PacedSender::kMaxPending)) << "every state cleared away is reported";
+}
+
+TEST(LinkNet, PacedSenderReportsStatesItLosesAndKeepsStatesBeforeWhatSettlesThem)
+{
+    Screen screen;
+    screen.greet = false;
+    Peer relay;
+    TcpLink down; // never connected
+    PacedSender pacer;
+    std::vector<int> lost;
+    QObject::connect(&pacer, &PacedSender::stateLost, [&](int key) { lost.push_back(key); });
+    pacer.sendState(&down, 7, u"@#toupy7"_s, PacedSender::IfDown::Skip);
+    EXPECT_EQ(lost, std::vector<int>{7}) << "its link was down at its turn";
+
+    ASSERT_TRUE(relay.link.connectTo(kLoopText, ContestLink::kBigScreenPort, 0));
+    ASSERT_TRUE(waitFor([&] { return relay.link.state() == State::Connected; }));
+    pacer.send(&relay.link, u"#a"_s);
+    pacer.sendState(&relay.link, 1, u"@#toupy1"_s);
+    pacer.sendState(&relay.link, 2, u"@#toupn2"_s);
+    pacer.sendState(&relay.link, 2, u"@#toupy2"_s); // replaces, not lost
+    pacer.settleStates();
+    pacer.send(&relay.link, u"#rennam"_s);
+    pacer.sendState(&relay.link, 3, u"@#toupy3"_s);
+    ASSERT_TRUE(waitFor([&] { return screen.reads.size() == 5; }));
+    settle(50);
+    EXPECT_EQ(screen.reads, (QList<QByteArray>{"#a", "@#toupy1", "@#toupy2", "#rennam", "@#toupy3"}));
+    EXPECT_EQ(lost, std::vector<int>{7});
 }
 
 TEST(LinkNet, ListenerOutOfDescriptorsPausesInsteadOfSpinning)
