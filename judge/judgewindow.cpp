@@ -467,6 +467,7 @@ void JudgeWindow::onRelayClosed()
         onLinkLost();
         return;
     }
+    m_linkUp = false;
     // Back to waiting on the same local port.
     const quint16 port = relayLink->localPort();
     relayLink->close();
