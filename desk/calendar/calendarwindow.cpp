@@ -169,7 +169,7 @@ void CalendarWindow::load()
     backToNormal();
     m_shown = shownDayFor(today());
     if (const QScreen* screen = this->screen())
-        move(topRightGeometry(screen->geometry(), size()).topLeft());
+        move(topRightGeometry(screen->availableGeometry(), size()).topLeft());
 
     // The font list fills from the event loop so that the window stays live.
     fontCombo->setEnabled(false);
@@ -237,7 +237,7 @@ void CalendarWindow::showAsFrontWindow()
 {
     backToNormal();
     if (const QScreen* screen = this->screen())
-        move(topRightGeometry(screen->geometry(), size()).topLeft());
+        move(topRightGeometry(screen->availableGeometry(), size()).topLeft());
     show();
     if (size() != m_laidOut)
         layOutControls();
@@ -318,11 +318,6 @@ void CalendarWindow::resizeEvent(QResizeEvent*)
 {
     if (size() != m_laidOut)
         layOutControls();
-}
-
-void CalendarWindow::moveEvent(QMoveEvent*)
-{
-    m_host.calendarPlaced();
 }
 
 void CalendarWindow::redrawMonth()
@@ -564,7 +559,7 @@ void CalendarWindow::setHeight(int h)
 void CalendarWindow::toggleEnlarged()
 {
     if (const QScreen* screen = this->screen())
-        toggleEnlarged(screen->geometry());
+        toggleEnlarged(screen->availableGeometry());
 }
 
 void CalendarWindow::toggleEnlarged(const QRect& area)

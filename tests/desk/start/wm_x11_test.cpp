@@ -52,6 +52,12 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+std::string describe(const test::OnScreen& s)
+{
+    return std::to_string(s.size.width()) + "x" + std::to_string(s.size.height()) + " at "
+        + std::to_string(s.origin.x()) + "," + std::to_string(s.origin.y()) + (s.viewable ? "" : ", not shown");
+}
+
 bool viewable(const QWidget& window)
 {
     return onScreen(window).viewable;
@@ -71,7 +77,8 @@ bool pointerTo(QPoint at)
 // The share of pure black pixels where the window stands, as the screen shows it.
 double blackShare(const QWidget& window)
 {
-    const QRect area(onScreen(window).origin, window.size());
+    // Qt grabs in its own pixels; X gives the place in device pixels.
+    const QRect area(onScreen(window).origin / test::deviceRatio(), window.size());
     const QImage shot
         = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     if (shot.isNull())
@@ -254,12 +261,13 @@ QStringList dragMoves(QPoint from, QPoint step, int first, int last)
     return args;
 }
 
-// Qt's place of a window against the window system's: equal, within a device
-// pixel at a fractional scale.
+// Qt's place of a window against the window system's: equal, but for the
+// device pixels between two of Qt's (a window manager's move may end on any
+// device pixel).
 bool sameDevicePlace(QPoint qtPlace, QPoint onScreenPlace)
 {
     const QPoint off = test::toDevice(qtPlace) - onScreenPlace;
-    const int slack = test::deviceRatio() == std::floor(test::deviceRatio()) ? 0 : 1;
+    const int slack = int(std::ceil(test::deviceRatio())) - 1;
     return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
 }
 
@@ -339,8 +347,7 @@ TEST_F(DeskUnderWm, ThePictureTakesTheSizeOfTheWindowInFront)
                     return w.origin == p.origin && w.size == p.size;
                 },
                 3000))
-                << "window " << onScreen(window).size.width() << "x" << onScreen(window).size.height()
-                << ", picture " << onScreen(companion).size.width() << "x" << onScreen(companion).size.height();
+                << "window " << describe(onScreen(window)) << ", picture " << describe(onScreen(companion));
         }
     }
 }
@@ -391,9 +398,12 @@ TEST_F(DeskUnderWm, TheViewComesBackWhole)
         EXPECT_TRUE(test::waitFor([&] { return !viewable(companion); }, 3000)) << "the picture stayed up alone";
         test::settle(300);
         c.bringBack(*windows);
-        EXPECT_TRUE(test::waitFor([&] { return viewable(form); }, 5000)) << "the widget stayed away";
-        EXPECT_TRUE(test::waitFor([&] { return viewable(companion); }, 5000)) << "the picture stayed away";
-        EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }, 3000));
+        EXPECT_TRUE(test::waitFor([&] { return viewable(form); }, 5000))
+            << "the widget stayed away: " << describe(onScreen(form));
+        EXPECT_TRUE(test::waitFor([&] { return viewable(companion); }, 5000))
+            << "the picture stayed away: " << describe(onScreen(companion));
+        EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }, 3000))
+            << "widget " << describe(onScreen(form)) << ", picture " << describe(onScreen(companion));
     }
 }
 
@@ -435,7 +445,9 @@ TEST_F(DeskUnderWm, TheViewsStandInsideTheWorkArea)
             3000))
             << "at " << onScreen(window).origin.x() << "," << onScreen(window).origin.y();
         EXPECT_TRUE(test::waitFor(
-            [&] { return onScreen(windows->countdownWidget().companion()).origin == onScreen(window).origin; }, 3000));
+            [&] { return onScreen(windows->countdownWidget().companion()).origin == onScreen(window).origin; }, 3000))
+            << "window " << describe(onScreen(window)) << ", picture "
+            << describe(onScreen(windows->countdownWidget().companion()));
     }
 }
 
