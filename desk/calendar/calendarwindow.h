@@ -111,6 +111,8 @@ private:
     // Not enlarged, not rolled up, at the design size.
     void backToNormal();
     const QPixmap& windowPicture();
+    // Made for the window's size and the screen's device pixel ratio.
+    bool sizedForWindow(const QPixmap& picture) const;
     QString notesAt(QPointF at) const;
     void applyShape();
     QDate today() const;
