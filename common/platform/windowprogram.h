@@ -3,6 +3,7 @@
 #include "common/platform/chineseui.h"
 #include "common/platform/commandline.h"
 #include "common/platform/displayplatform.h"
+#include "common/platform/programicon.h"
 #include "common/platform/qtimpl.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@ namespace tamsel::platform {
 
 // The start of a program that is one window (the relay, the judge): answers
 // --help/--version without a display, picks the display platform, sets up
-// Chinese texts and the CJK fonts, then shows the window until the user closes it.
+// the program's icon, Chinese texts and the CJK fonts, then shows the window
+// until the user closes it.
 template <class Window>
 int runWindowProgram(const ProgramUsage& usage, int argc, char** argv)
 {
@@ -20,6 +22,7 @@ int runWindowProgram(const ProgramUsage& usage, int argc, char** argv)
     preferXWaylandOnWayland();
     QApplication app(argc, argv);
     QApplication::setApplicationName(usage.program);
+    QApplication::setWindowIcon(programIcon(usage.program));
     installCjkFontSubstitutions();
     installChineseUi(app);
     Window window;
