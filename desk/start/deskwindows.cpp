@@ -1,5 +1,6 @@
 #include "desk/start/deskwindows.h"
 
+#include "common/platform/displayplatform.h"
 #include "common/platform/instancebeacon.h"
 #include "common/platform/services.h"
 #include "common/platform/x11desktop.h"
@@ -525,7 +526,9 @@ void DeskWindows::showContest()
             m_contest.get(), &contest::ContestWindow::contextMenuRequested, this, &DeskWindows::contextMenuRequested);
         m_contest->load();
     }
-    if (m_contest->isFullScreenMode())
+    // A Wayland compositor would put the screen-sized window where it likes
+    // (weston: below its panel, partly off the screen); full screen it covers it.
+    if (m_contest->isFullScreenMode() || platform::compositorPlacesWindows(QGuiApplication::platformName()))
         m_contest->showFullScreen();
     else
         m_contest->showNormal();
