@@ -9,18 +9,16 @@ namespace tamsel::desk {
 void bringForward(QWidget& window)
 {
     const bool minimised = window.isMinimized();
-    // A window hidden by the window manager without being minimised ("show
-    // desktop") is still shown as far as Qt knows: the window manager is
-    // asked to show the windows again, or the window is mapped afresh.
-    const bool hiddenByManager = !minimised && window.isVisible() && platform::windowViewable(window) == false;
+    // "Show desktop" hides every window without minimising it: Qt still
+    // takes this one for shown. The window manager is asked to show the
+    // windows again. (A window just shown is not up yet either: only show
+    // desktop makes a hidden window one to ask for.)
+    const bool hiddenByManager = !minimised && window.isVisible() && platform::showingDesktop()
+        && platform::windowViewable(window) == false;
     if (minimised)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized); // full screen stays full screen
-    if (hiddenByManager) {
-        if (platform::showingDesktop())
-            platform::stopShowingDesktop();
-        else
-            window.hide();
-    }
+    if (hiddenByManager)
+        platform::stopShowingDesktop();
     window.show();
     window.raise();
     if (minimised || hiddenByManager)
