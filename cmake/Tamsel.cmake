@@ -68,9 +68,14 @@ endfunction()
 # tamsel_x11_test(NAME TIMEOUT s COMMAND ...): a test run by a wrapper that
 # starts a virtual display of its own (scripts/xvfb.sh); the wrapper waits for
 # the display's helpers with this build's tamselxready.
+# SCALE f runs it as on a HiDPI display: Qt scales by f on a screen of as
+# many device pixels more.
 function(tamsel_x11_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SCALE" "COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES LABELS "view;x11" TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "TAMSEL_XREADY=$<TARGET_FILE:tamselxready>")
+  set(environment "TAMSEL_XREADY=$<TARGET_FILE:tamselxready>")
+  if(ARG_SCALE)
+    list(APPEND environment "QT_SCALE_FACTOR=${ARG_SCALE}")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "view;x11" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

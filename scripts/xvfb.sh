@@ -1,6 +1,8 @@
 # Sourced by the scripts: starts Xvfb (with a tray host and a compositor when
 # available; XVFB_NO_TRAY=1 leaves the tray host out, XVFB_NO_COMPOSITOR=1 the
-# compositor; XVFB_WM names a window manager to run, e.g. openbox) on a display
+# compositor; XVFB_WM names a window manager to run, e.g. openbox; XVFB_SCREEN
+# the screen: 1920x1080x24, or as many device pixels more as QT_SCALE_FACTOR
+# asks, 3840x2160x24 at 2, as a HiDPI display has them) on a display
 # the server picks itself (-displayfd), so two runs never share or kill one
 # server, and stops everything on exit. It returns once the helpers own their X
 # selections, told by the server's events (tools/xready, built with the
@@ -9,7 +11,11 @@
 start_virtual_display() {
   local numfile
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  local screen=${XVFB_SCREEN:-}
+  if [[ -z "$screen" ]]; then
+    screen=$(awk -v f="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%dx%dx24", 1920 * f, 1080 * f }')
+  fi
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   _xvfb_pid=$!
   # The server writes its display number once it accepts connections.
   for _ in $(seq 100); do

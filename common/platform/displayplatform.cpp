@@ -32,6 +32,11 @@ QString waylandNote(const DisplayEnvironment& env)
                           "the Wayland compositor chooses where they appear");
 }
 
+bool compositorPlacesWindows(const QString& qtPlatformName)
+{
+    return qtPlatformName.startsWith(QStringLiteral("wayland"));
+}
+
 void preferXWaylandOnWayland()
 {
     const DisplayEnvironment env{qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"),

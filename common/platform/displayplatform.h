@@ -25,6 +25,11 @@ QByteArray chosenQtPlatform(const DisplayEnvironment& env);
 // Wayland client; empty otherwise.
 QString waylandNote(const DisplayEnvironment& env);
 
+// Whether the windowing system places every window itself (a Wayland
+// compositor), given Qt's platform name: a window cannot stand where it
+// asks to; only full screen covers the screen.
+bool compositorPlacesWindows(const QString& qtPlatformName);
+
 // Reads the environment, sets QT_QPA_PLATFORM when chosenQtPlatform says so
 // and prints the Wayland note. Each program's main calls it before building
 // its QApplication.

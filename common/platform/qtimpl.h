@@ -5,11 +5,13 @@
 
 #include "common/platform/fontlist.h"
 #include "common/platform/musicplayer.h"
+#include "common/platform/statusnotifieritem.h"
 #include "common/platform/tray.h"
 #include "common/platform/webopener.h"
 
 #include <QIcon>
 #include <QLibrary>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -45,9 +47,16 @@ private:
     QString m_address;
 };
 
+// The tray icon: a StatusNotifierItem on the session bus for the panels of
+// today, and an XEmbed icon (QSystemTrayIcon) while no StatusNotifierWatcher
+// is there, for trays such as trayer or stalonetray. Only one of the two
+// shows at a time. Removing the icon takes effect once the current turn of
+// the event loop is over, so that a reload which removes and adds it (a view
+// switch) leaves the one icon in place.
 class QtTray final : public Tray {
 public:
     explicit QtTray(QObject* parent = nullptr);
+    ~QtTray() override;
     bool add(const QString& iconPath, const QString& tip) override;
     bool restore() override;
     void remove() override;
@@ -56,10 +65,21 @@ public:
     void setMenu(QMenu* menu) override;
     bool opensMenuItself() const override;
 
+    StatusNotifierItem& notifierItem() { return *m_item; }
+
 private:
-    QSystemTrayIcon* m_icon = nullptr;
+    void showWhereItCanBeSeen();
+    void hideNow();
+    QSystemTrayIcon& xembedIcon();
+    void onXembedActivated(int reason);
+
+    StatusNotifierItem* m_item = nullptr;
+    QSystemTrayIcon* m_icon = nullptr; // made when first needed, never with a watcher about
+    QPointer<QMenu> m_menu;
     QIcon m_loaded;
     QString m_tip;
+    bool m_shown = false;
+    bool m_removal = false;
 };
 
 // Hands a page to a browser: whether one took it. xdg-open's verdict: it

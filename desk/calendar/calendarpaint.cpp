@@ -112,9 +112,10 @@ GridTextExtent gridTextExtent(const GridInk& ink, int size)
 }
 
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
-                   QPointF pictureAt, bool shadowed)
+                   QPointF pictureAt, bool shadowed, qreal ratio)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     if (!windowPicture.isNull())

@@ -47,11 +47,12 @@ GridTextExtent gridTextExtent(const GridInk& ink, int size);
 
 // The grid picture: see-through ground (or the window's picture, already
 // at the window's size, with its top left at pictureAt in the grid), cycle
-// marks, day texts, week header.
+// marks, day texts, week header. It is `size` in Qt's pixels, drawn at the
+// screen's device pixel ratio, so that a HiDPI screen shows it sharp.
 // With a shadow every day text has a light copy a pixel down and right, so
 // that dark texts read on a dark picture behind the see-through grid.
 QImage renderMonth(const MonthLayout& layout, const QFont& gridFont, QSize size, const QPixmap& windowPicture,
-                   QPointF pictureAt = QPointF(-6, -80), bool shadowed = false);
+                   QPointF pictureAt = QPointF(-6, -80), bool shadowed = false, qreal ratio = 1);
 inline const QColor kTextShadow{255, 255, 255, 200};
 
 // The heading's font at the largest size up to its own at which the text,

@@ -55,7 +55,10 @@ void CalendarGrid::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(event->rect(), m_picture, event->rect());
+    // The picture holds the screen's pixels, the ratio more than Qt's.
+    const QRectF area(event->rect());
+    const qreal ratio = m_picture.devicePixelRatio();
+    p.drawImage(area, m_picture, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void CalendarGrid::mousePressEvent(QMouseEvent* event)

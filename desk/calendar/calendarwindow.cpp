@@ -169,7 +169,7 @@ void CalendarWindow::load()
     backToNormal();
     m_shown = shownDayFor(today());
     if (const QScreen* screen = this->screen())
-        move(topRightGeometry(screen->geometry(), size()).topLeft());
+        move(topRightGeometry(screen->availableGeometry(), size()).topLeft());
 
     // The font list fills from the event loop so that the window stays live.
     fontCombo->setEnabled(false);
@@ -237,7 +237,7 @@ void CalendarWindow::showAsFrontWindow()
 {
     backToNormal();
     if (const QScreen* screen = this->screen())
-        move(topRightGeometry(screen->geometry(), size()).topLeft());
+        move(topRightGeometry(screen->availableGeometry(), size()).topLeft());
     show();
     if (size() != m_laidOut)
         layOutControls();
@@ -320,11 +320,6 @@ void CalendarWindow::resizeEvent(QResizeEvent*)
         layOutControls();
 }
 
-void CalendarWindow::moveEvent(QMoveEvent*)
-{
-    m_host.calendarPlaced();
-}
-
 void CalendarWindow::redrawMonth()
 {
     MonthRequest r;
@@ -354,8 +349,8 @@ void CalendarWindow::redrawMonth()
     r.headerTextHeight = gridMetrics(drawn).headerTextHeight;
     r.ink = m_ink;
     m_layout = layoutMonth(r);
-    QImage monthImage
-        = renderMonth(m_layout, drawn, grid->size(), windowPicture(), -QPointF(grid->pos()), shadowed);
+    QImage monthImage = renderMonth(m_layout, drawn, grid->size(), windowPicture(), -QPointF(grid->pos()), shadowed,
+                                    devicePixelRatioF());
     const QDate first(m_shown.year, m_shown.month, 1);
     const QMap<QDate, QStringList> things = m_host.scheduleThings(first, first.addDays(first.daysInMonth() - 1));
     markScheduleDays(monthImage, m_layout, things, first);
@@ -367,6 +362,11 @@ void CalendarWindow::redrawMonth()
         m_headingText += QStringLiteral("  日程：") + selected.join(u'、');
 }
 
+bool CalendarWindow::sizedForWindow(const QPixmap& picture) const
+{
+    return picture.deviceIndependentSize() == QSizeF(size()) && picture.devicePixelRatio() == devicePixelRatioF();
+}
+
 const QPixmap& CalendarWindow::windowPicture()
 {
     if (m_picture.isNull()) {
@@ -374,14 +374,18 @@ const QPixmap& CalendarWindow::windowPicture()
         // picture itself; a see-through pixel would be black. Made again
         // when the size changes or the settings are taken (a compositor that
         // starts or stops comes that way too).
-        if (m_sizedPicture.size() != size())
-            m_sizedPicture = groundWithoutCompositor(size(), m_host.backgroundPicture(),
-                                                     m_host.deskSettings().opacity, palette().color(QPalette::Window));
+        if (!sizedForWindow(m_sizedPicture))
+            m_sizedPicture
+                = groundWithoutCompositor(size(), m_host.backgroundPicture(), m_host.deskSettings().opacity,
+                                          palette().color(QPalette::Window), devicePixelRatioF());
         return m_sizedPicture;
     }
-    // Stretched to the window as the companion behind it stretches it.
-    if (m_sizedPicture.size() != size())
-        m_sizedPicture = m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Stretched to the window as the companion behind it stretches it, in
+    // the screen's pixels.
+    if (!sizedForWindow(m_sizedPicture)) {
+        m_sizedPicture = m_picture.scaled(size() * devicePixelRatioF(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_sizedPicture.setDevicePixelRatio(devicePixelRatioF());
+    }
     return m_sizedPicture;
 }
 
@@ -564,7 +568,7 @@ void CalendarWindow::setHeight(int h)
 void CalendarWindow::toggleEnlarged()
 {
     if (const QScreen* screen = this->screen())
-        toggleEnlarged(screen->geometry());
+        toggleEnlarged(screen->availableGeometry());
 }
 
 void CalendarWindow::toggleEnlarged(const QRect& area)

@@ -36,8 +36,8 @@ public:
     explicit CalendarWindow(CalendarHost& host, QWidget* parent = nullptr);
     ~CalendarWindow() override;
 
-    // Today's month, top right of the screen, fonts from the settings; the
-    // font list fills in slices from the event loop.
+    // Today's month, top right of the work area (clear of a panel), fonts
+    // from the settings; the font list fills in slices from the event loop.
     void load();
     bool isLoaded() const { return m_loaded; }
     // The widget's load hands the calendar its fonts, colour and picture.
@@ -91,7 +91,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -112,6 +111,8 @@ private:
     // Not enlarged, not rolled up, at the design size.
     void backToNormal();
     const QPixmap& windowPicture();
+    // Made for the window's size and the screen's device pixel ratio.
+    bool sizedForWindow(const QPixmap& picture) const;
     QString notesAt(QPointF at) const;
     void applyShape();
     QDate today() const;

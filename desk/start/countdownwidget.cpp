@@ -541,7 +541,8 @@ void CountdownWidget::placeTopRight(QWidget& window)
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->geometry();
+    // The work area: a panel's strut keeps the widget clear of the panel.
+    const QRect area = screen->availableGeometry();
     window.move(area.x() + area.width() - window.width(), area.y());
 }
 

@@ -1,5 +1,6 @@
 #include "desk/start/deskwindows.h"
 
+#include "common/platform/displayplatform.h"
 #include "common/platform/iconfile.h"
 #include "common/platform/instancebeacon.h"
 #include "common/platform/services.h"
@@ -220,10 +221,11 @@ void DeskWindows::showCurrentView()
     const DeskSettings& s = m_widget->settings();
     const LeftClickSteps steps = leftClickSteps(s.windowMode == kWindowModeSettings, s.calendarMode == 1);
     if (steps.showWidget) {
-        // The whole view: the widget with its picture behind it.
+        // The whole view: the widget with its picture behind it, both
+        // restored when minimised or hidden by "show desktop".
         showCalendar(false);
-        m_widget->companion().show();
         bringForward(*m_widget);
+        bringForward(m_widget->companion());
         m_widget->placeCompanion();
     }
     if (steps.showCalendar) {
@@ -388,13 +390,16 @@ void DeskWindows::showCalendar(bool shown)
     if (!shown) {
         if (m_calendar)
             m_calendar->hide();
+        m_widget->follow().setFront(m_widget.get());
         return;
     }
     CalendarWindow& window = calendar();
     if (!window.isLoaded())
         window.load();
+    // The companion lies behind the calendar in its view, at its size.
+    m_widget->follow().setFront(&window);
     // The companion first, so that the calendar lands above it.
-    m_widget->companion().show();
+    bringForward(m_widget->companion());
     window.showAsFrontWindow();
     bringForward(window);
 }
@@ -463,9 +468,10 @@ void DeskWindows::calendarPlaced()
     // The companion belongs to the widget in desk mode.
     if (!m_calendar || m_widget->settings().calendarMode != 1)
         return;
-    CompanionWindow& companion = m_widget->companion();
-    companion.placeBehind(*m_calendar);
-    m_widget->applyRoundedShape(companion);
+    CompanionFollow& follow = m_widget->follow();
+    follow.setFront(m_calendar.get());
+    follow.placeCompanion();
+    m_widget->applyRoundedShape(m_widget->companion());
 }
 
 void DeskWindows::calendarPressed()
@@ -521,7 +527,9 @@ void DeskWindows::showContest()
             m_contest.get(), &contest::ContestWindow::contextMenuRequested, this, &DeskWindows::contextMenuRequested);
         m_contest->load();
     }
-    if (m_contest->isFullScreenMode())
+    // A Wayland compositor would put the screen-sized window where it likes
+    // (weston: below its panel, partly off the screen); full screen it covers it.
+    if (m_contest->isFullScreenMode() || platform::compositorPlacesWindows(QGuiApplication::platformName()))
         m_contest->showFullScreen();
     else
         m_contest->showNormal();

@@ -52,7 +52,8 @@ SchedulePanel::SchedulePanel(Schedule& schedule, std::function<bool()> settingsM
     }
 
     lunarCheck = new QCheckBox(QStringLiteral("农历"), this);
-    lunarCheck->setGeometry(twipsRect(2640, 1080, 1200, 360));
+    // As high as its bold text needs.
+    lunarCheck->setGeometry(twipsRect(2640, 1080, 1200, 420));
     lunarCheck->setFont(panelFont(12, true));
     lunarMonthCombo = new QComboBox(this);
     lunarMonthCombo->setGeometry(twipsRect(300, 600, 1140, 360));

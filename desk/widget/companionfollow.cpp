@@ -2,8 +2,6 @@
 
 #include "desk/widget/companionwindow.h"
 
-#include "common/platform/x11desktop.h"
-
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -14,39 +12,74 @@ CompanionFollow::CompanionFollow(CompanionWindow& companion, std::function<bool(
     , m_companion(companion)
     , m_normalMode(std::move(normalMode))
 {
-    for (QTimer* t : {&followTimer, &leadTimer})
+    for (QTimer* t : {&followTimer, &leadTimer}) {
         t->setInterval(10);
-    connect(&followTimer, &QTimer::timeout, this, &CompanionFollow::moveCompanionToLeader);
-    connect(&leadTimer, &QTimer::timeout, this, &CompanionFollow::moveFrontToCompanion);
+        connect(t, &QTimer::timeout, this, [this] {
+            if (!buttonHeld())
+                stopFollowing();
+        });
+    }
     m_companion.installEventFilter(this);
+    watchMoves(m_companionMoves, m_companion);
+}
+
+CompanionFollow::~CompanionFollow() = default;
+
+void CompanionFollow::watchMoves(QPointer<platform::MoveWatch>& watch, QWidget& window)
+{
+    watch = new platform::MoveWatch(window);
+    connect(watch, &platform::MoveWatch::moved, this, [this, w = &window](QPoint place) { windowMoved(*w, place); });
 }
 
 void CompanionFollow::setFront(QWidget* front)
 {
-    if (m_front)
+    if (front == m_front)
+        return;
+    if (m_front) {
         m_front->removeEventFilter(this);
+        delete m_frontMoves.data();
+    }
     m_front = front;
     m_companionLeads = false;
-    if (m_front)
+    m_sent.reset();
+    if (m_front) {
         m_front->installEventFilter(this);
+        watchMoves(m_frontMoves, *m_front);
+    }
+}
+
+QPoint CompanionFollow::knownPlace(QWidget& window, const platform::MoveWatch* watch) const
+{
+    if (watch == nullptr || !watch->active())
+        return window.pos();
+    return watch->place().value_or(platform::toDevicePixels(window.pos(), window.screen()));
 }
 
 void CompanionFollow::placeCompanion()
 {
-    if (m_front && m_normalMode())
-        m_companion.placeBehind(*m_front);
+    if (!m_front || !m_normalMode())
+        return;
+    m_companion.placeBehind(*m_front);
+    const QPoint at = knownPlace(*m_front, m_frontMoves);
+    m_sent = at;
+    platform::setWindowPlace(m_companion, at);
 }
 
 void CompanionFollow::frontPressed(QWidget* leader)
 {
+    if (leader != nullptr)
+        setFront(leader);
+    if (m_companionLeads)
+        m_sent.reset();
     m_companionLeads = false;
-    m_leader = leader != nullptr ? leader : m_front.data();
     leadTimer.stop();
     followTimer.start();
 }
 
 void CompanionFollow::companionPressed()
 {
+    if (!m_companionLeads)
+        m_sent.reset();
     m_companionLeads = true;
     followTimer.stop();
     leadTimer.start();
@@ -65,25 +98,50 @@ bool CompanionFollow::buttonHeld() const
     return held ? *held : QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
+QWidget* CompanionFollow::leader() const
+{
+    return m_companionLeads ? static_cast<QWidget*>(&m_companion) : m_front.data();
+}
+
+QWidget* CompanionFollow::follower() const
+{
+    return m_companionLeads ? m_front.data() : static_cast<QWidget*>(&m_companion);
+}
+
+void CompanionFollow::windowMoved(QWidget& moved, QPoint place)
+{
+    // The follower's own moves are ours arriving: they say nothing new.
+    if (!m_front || !m_normalMode() || &moved != leader() || m_sent == place)
+        return;
+    m_sent = place;
+    platform::setWindowPlace(*follower(), place);
+}
+
 void CompanionFollow::stopFollowing()
 {
-    const bool companionLed = leadTimer.isActive();
     followTimer.stop();
     leadTimer.stop();
-    if (!m_normalMode())
-        return;
-    if (companionLed) {
-        if (m_front && m_front->isVisible())
-            m_front->move(platform::windowOriginOnScreen(m_companion).value_or(m_companion.pos()));
-        return;
+    if (m_companionLeads && m_front && m_normalMode()) {
+        // Whoever moves the front window from now on, the companion follows:
+        // the front window joins the companion one last time.
+        m_sent = knownPlace(m_companion, m_companionMoves);
+        platform::setWindowPlace(*m_front, *m_sent);
     }
-    QWidget* leader = m_leader && m_leader->isVisible() ? m_leader.data() : m_front.data();
-    if (!leader || !leader->isVisible())
-        return;
-    // Qt may hear of the end of a window manager's move after this.
-    const QPoint at = platform::windowOriginOnScreen(*leader).value_or(leader->pos());
-    m_companion.placeBehind(*leader);
-    m_companion.move(at);
+    m_companionLeads = false;
+}
+
+void CompanionFollow::followStateOf(QWidget& front)
+{
+    // Minimised and restored as one: a companion left minimised would leave
+    // the restored widget an empty box.
+    if (front.isMinimized()) {
+        if (m_companion.isVisible() && !m_companion.isMinimized())
+            m_companion.showMinimized();
+    } else if (m_companion.isMinimized() && front.isVisible()) {
+        m_companion.setWindowState(m_companion.windowState() & ~Qt::WindowMinimized);
+        m_companion.show();
+        placeCompanion();
+    }
 }
 
 bool CompanionFollow::eventFilter(QObject* watched, QEvent* event)
@@ -91,42 +149,21 @@ bool CompanionFollow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (!m_front || !m_normalMode())
         return false;
+    // On X11 the window system's reports carry the moves, exact to the device
+    // pixel; elsewhere Qt's move events are all there is.
     if (watched == m_front) {
-        if (type == QEvent::Move && !m_companionLeads)
-            m_companion.move(m_front->pos());
+        if (type == QEvent::Move && !(m_frontMoves && m_frontMoves->active()))
+            windowMoved(*m_front, m_front->pos());
         else if (type == QEvent::Resize)
             m_companion.resize(m_front->size());
         else if ((type == QEvent::Show || type == QEvent::WindowActivate) && m_companion.isVisible())
-            m_companion.placeBehind(*m_front);
-    } else if (watched == &m_companion && type == QEvent::Move && m_companionLeads) {
-        m_front->move(m_companion.pos());
+            placeCompanion();
+        else if (type == QEvent::WindowStateChange)
+            followStateOf(*m_front);
+    } else if (watched == &m_companion && type == QEvent::Move && !(m_companionMoves && m_companionMoves->active())) {
+        windowMoved(m_companion, m_companion.pos());
     }
     return false;
-}
-
-void CompanionFollow::moveCompanionToLeader()
-{
-    // Where the window system has the leader now: Qt hears of a window
-    // manager's move only at its end.
-    QWidget* leader = m_leader ? m_leader.data() : m_front.data();
-    if (leader && m_normalMode()) {
-        const QPoint at = platform::windowOriginOnScreen(*leader).value_or(leader->pos());
-        if (at != m_companion.pos())
-            m_companion.move(at);
-    }
-    if (!buttonHeld())
-        stopFollowing();
-}
-
-void CompanionFollow::moveFrontToCompanion()
-{
-    if (m_front && m_normalMode()) {
-        const QPoint at = platform::windowOriginOnScreen(m_companion).value_or(m_companion.pos());
-        if (at != m_front->pos())
-            m_front->move(at);
-    }
-    if (!buttonHeld())
-        stopFollowing();
 }
 
 } // namespace tamsel::desk

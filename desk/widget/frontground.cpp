@@ -29,11 +29,13 @@ bool paintGroundWithoutCompositor(QPainter& painter, const QRect& area, const QP
 }
 
 QPixmap groundWithoutCompositor(QSize size, const QPixmap& companionPicture, const QString& opacityText,
-                                const QColor& ground)
+                                const QColor& ground, qreal ratio)
 {
     if (platform::compositorRunning() || size.isEmpty())
         return {};
-    QPixmap picture(size);
+    // In the screen's pixels: sharp on a HiDPI screen, drawn at `size`.
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
     QPainter p(&picture);
     paintGroundWithoutCompositor(p, QRect(QPoint(0, 0), size), companionPicture, opacityText, ground);
     return picture;

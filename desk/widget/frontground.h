@@ -23,9 +23,10 @@ int fallbackAlpha(const QString& opacityText);
 bool paintGroundWithoutCompositor(QPainter& painter, const QRect& area, const QPixmap& companionPicture,
                                   const QString& opacityText, const QColor& ground);
 
-// The same, as a picture of the given size (a window that composes its
-// children's ground itself); null while a compositor runs.
+// The same, as a picture of the given size in Qt's pixels made at the
+// screen's device pixel ratio (a window that composes its children's ground
+// itself); null while a compositor runs.
 QPixmap groundWithoutCompositor(QSize size, const QPixmap& companionPicture, const QString& opacityText,
-                                const QColor& ground);
+                                const QColor& ground, qreal ratio = 1);
 
 } // namespace tamsel::desk

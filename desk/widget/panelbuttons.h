@@ -33,6 +33,13 @@ struct PanelButton {
     const char16_t* caption;
 };
 
+// Where the caption's ink lands, its dark outline included.
+QRectF captionInk(const PanelButton& button, const QFont& font);
+// The face the skin is stretched over: the design face, grown where the
+// caption reaches past it (the design's caption is larger than its face), so
+// that the whole caption stands on the button.
+QRect buttonFace(const PanelButton& button, const QFont& font);
+
 void drawPanelButtons(QPainter& painter, const QImage& skin, const QFont& font, std::span<const PanelButton> buttons);
 
 } // namespace tamsel::desk

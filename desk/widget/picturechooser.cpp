@@ -182,13 +182,16 @@ void PictureChooser::preview()
     }
     QImageReader reader(QDir(m_folder).filePath(name));
     reader.setAutoTransform(true);
+    // Decoded at the screen's pixels, not Qt's: sharp on a HiDPI screen.
+    const qreal ratio = previewLabel->devicePixelRatioF();
     const QSize full = reader.size();
     if (full.isValid())
-        reader.setScaledSize(full.scaled(previewLabel->size(), Qt::KeepAspectRatio));
+        reader.setScaledSize(full.scaled(previewLabel->size() * ratio, Qt::KeepAspectRatio));
     const QImage picture = reader.read();
     if (picture.isNull())
         return; // a picture that does not load leaves the previous preview
     m_preview = QPixmap::fromImage(picture);
+    m_preview.setDevicePixelRatio(ratio);
     previewLabel->setPixmap(m_preview);
 }
 

@@ -120,14 +120,15 @@ void SettingsPanel::placeControls()
 
     colourSwatch->setGeometry(244, 4, 236, 22);
     textColourScroll->setGeometry(244, 28, 236, 16);
-    opacityCaption->setGeometry(244, 50, 50, 22);
-    opacityCombo->setGeometry(296, 50, 62, 22);
+    opacityCaption->setGeometry(244, 50, 54, 22);
+    opacityCombo->setGeometry(300, 50, 58, 22);
     shadowCheck->setGeometry(362, 50, 56, 22);
     boldCheck->setGeometry(422, 50, 58, 22);
     fontCombo->setGeometry(244, 78, 236, 24);
-    eventDatePicker->setGeometry(244, 238, 136, 22);
-    yearlyCheck->setGeometry(384, 238, 48, 22);
-    lunarCheck->setGeometry(432, 238, 48, 22);
+    // 每年 and 农历 need their whole width beside the date.
+    eventDatePicker->setGeometry(244, 238, 114, 22);
+    yearlyCheck->setGeometry(362, 238, 56, 22);
+    lunarCheck->setGeometry(422, 238, 58, 22);
     eventNameBox->setGeometry(244, 264, 236, 22);
     muteCheck->setGeometry(244, 292, 56, 20);
     ageModeCheck->setGeometry(304, 292, 56, 20);

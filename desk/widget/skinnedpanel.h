@@ -18,6 +18,8 @@ public:
     SkinnedPanel(std::vector<PanelButton> buttons, QFont captionFont, QWidget* parent = nullptr);
     void setBackground(const QPixmap& picture);
     void setButtonSkin(const QImage& skin);
+    const std::vector<PanelButton>& buttons() const { return m_buttons; }
+    const QFont& captionFont() const { return m_captionFont; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,17 +4,37 @@
 
 #include "tests/support/eventwait.h"
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QWidget>
 
 namespace tamsel::test {
 
 struct OnScreen {
     QPoint origin{-1, -1}; // absolute upper-left corner; -1,-1 when unknown
+    QSize size; // in device pixels, as the origin
     bool viewable = false;
 };
+
+// The X server counts device pixels; Qt places windows in device-independent
+// ones, the screen's ratio (QT_SCALE_FACTOR) fewer.
+inline qreal deviceRatio()
+{
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+inline QPoint toDevice(QPoint logical)
+{
+    return (QPointF(logical) * deviceRatio()).toPoint();
+}
+
+inline QSize toDevice(QSize logical)
+{
+    return (QSizeF(logical) * deviceRatio()).toSize();
+}
 
 inline OnScreen onScreen(const QWidget& window)
 {
@@ -28,6 +48,10 @@ inline OnScreen onScreen(const QWidget& window)
     const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(out);
     if (x.hasMatch() && y.hasMatch())
         s.origin = {x.captured(1).toInt(), y.captured(1).toInt()};
+    const auto w = QRegularExpression(QStringLiteral("\\bWidth:\\s+(\\d+)")).match(out);
+    const auto h = QRegularExpression(QStringLiteral("\\bHeight:\\s+(\\d+)")).match(out);
+    if (w.hasMatch() && h.hasMatch())
+        s.size = {w.captured(1).toInt(), h.captured(1).toInt()};
     s.viewable = out.contains(QStringLiteral("IsViewable"));
     return s;
 }

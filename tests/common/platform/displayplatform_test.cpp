@@ -55,3 +55,12 @@ TEST(WaylandNote, OnlyForAWaylandClient)
 }
 
 } // namespace
+
+TEST(CompositorPlacesWindows, OnlyOnWayland)
+{
+    using tamsel::platform::compositorPlacesWindows;
+    EXPECT_TRUE(compositorPlacesWindows(QStringLiteral("wayland")));
+    EXPECT_TRUE(compositorPlacesWindows(QStringLiteral("wayland-egl")));
+    EXPECT_FALSE(compositorPlacesWindows(QStringLiteral("xcb")));
+    EXPECT_FALSE(compositorPlacesWindows(QStringLiteral("offscreen")));
+}

@@ -13,10 +13,14 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -56,7 +60,7 @@ protected:
         ASSERT_TRUE(tamsel::test::waitFor([this] { return form.fontsListed(); }));
     }
 
-    QRect screenArea() const { return form.screen()->geometry(); }
+    QRect screenArea() const { return form.screen()->availableGeometry(); }
 
     QPoint cellCentre(int day) const
     {
@@ -766,3 +770,70 @@ TEST_F(ManyFonts, CloseDuringTheFillingEndsItCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// The picture over white, as light and dark as the screen shows it.
+QImage overWhite(const QImage& picture)
+{
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QImage devicePixels = picture; // drawn pixel for pixel, whatever its ratio
+    devicePixels.setDevicePixelRatio(1);
+    QPainter p(&flat);
+    p.drawImage(QPoint(0, 0), devicePixels);
+    return flat;
+}
+
+// How much the picture changes from one pixel to the next: edges that are
+// sharp change much within a pixel, blurred ones spread it over several.
+double edgeEnergy(const QImage& flat)
+{
+    double sum = 0;
+    for (int y = 0; y + 1 < flat.height(); ++y)
+        for (int x = 0; x + 1 < flat.width(); ++x) {
+            const int here = qGray(flat.pixel(x, y));
+            sum += std::abs(here - qGray(flat.pixel(x + 1, y))) + std::abs(here - qGray(flat.pixel(x, y + 1)));
+        }
+    return sum / (double(flat.width()) * flat.height());
+}
+
+} // namespace
+
+// The grid is drawn in the screen's device pixels: on a HiDPI screen
+// (QT_SCALE_FACTOR=2) its numbers and lunar texts are as sharp as the
+// heading, not a 1x picture blown up.
+TEST_F(CalendarWindowTest, TheGridIsDrawnAtTheScreensPixelRatio)
+{
+    load();
+    const qreal ratio = form.devicePixelRatioF();
+    const QImage& grid = form.grid->picture();
+    EXPECT_EQ(grid.devicePixelRatio(), ratio);
+    EXPECT_EQ(grid.size(), form.grid->size() * ratio);
+    if (ratio <= 1)
+        return; // the comparison below needs a HiDPI screen (calendar_view_scale2_test)
+
+    const MonthLayout& layout = form.monthLayout();
+    const QImage sharp = overWhite(renderMonth(layout, form.gridFont(), form.grid->size(), QPixmap(), {}, false, ratio));
+    const QImage blownUp = overWhite(renderMonth(layout, form.gridFont(), form.grid->size(), QPixmap(), {}, false, 1)
+                                         .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ASSERT_EQ(sharp.size(), blownUp.size());
+    qint64 differing = 0;
+    double difference = 0;
+    for (int y = 0; y < sharp.height(); ++y)
+        for (int x = 0; x < sharp.width(); ++x) {
+            const int d = std::abs(qGray(sharp.pixel(x, y)) - qGray(blownUp.pixel(x, y)));
+            difference += d;
+            differing += d > 16 ? 1 : 0;
+        }
+    const double pixels = double(sharp.width()) * sharp.height();
+    const double sharpEdges = edgeEnergy(sharp);
+    const double blurredEdges = edgeEnergy(blownUp);
+    std::cout << "grid at " << ratio << "x against 1x scaled: " << 100.0 * double(differing) / pixels
+              << " % of pixels differ by more than 16 grey levels, mean difference " << difference / pixels
+              << " levels; edge energy " << sharpEdges << " against " << blurredEdges << " ("
+              << sharpEdges / blurredEdges << " times)\n";
+    EXPECT_GT(differing, 0);
+    EXPECT_GT(sharpEdges, blurredEdges * 1.2) << "drawn at the ratio, the grid's edges are sharper";
+}
+

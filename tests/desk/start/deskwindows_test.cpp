@@ -370,6 +370,31 @@ TEST_F(DeskWindowsTest, CalendarModeAtStartShowsTheCalendarOverItsCompanion)
     EXPECT_EQ(companion.geometry(), calendar->geometry());
 }
 
+// Whichever view is in front, the companion goes where it goes: moved by
+// anyone, minimised and restored.
+TEST_F(DeskWindowsTest, TheCompanionFollowsTheFrontWindowOfEitherView)
+{
+    for (const bool calendarView : {false, true}) {
+        SCOPED_TRACE(calendarView ? "calendar" : "widget");
+        auto windows = calendarView ? startedInCalendarMode() : started();
+        QWidget& front = calendarView ? static_cast<QWidget&>(*windows->calendarWindow())
+                                      : static_cast<QWidget&>(windows->countdownWidget());
+        CompanionWindow& companion = windows->countdownWidget().companion();
+        front.move(321, 123);
+        EXPECT_EQ(companion.pos(), QPoint(321, 123));
+        EXPECT_EQ(companion.size(), front.size());
+        front.showMinimized();
+        EXPECT_TRUE(companion.isMinimized());
+        windows->showCurrentView();
+        EXPECT_FALSE(front.isMinimized());
+        EXPECT_FALSE(companion.isMinimized());
+        EXPECT_TRUE(companion.isVisible());
+        EXPECT_EQ(companion.geometry(), front.geometry());
+        windows.reset();
+        store.setValue(kDeskStoreApp, QStringLiteral("form1.Check1(1)"), QStringLiteral("Value"), QStringLiteral("0"));
+    }
+}
+
 TEST_F(DeskWindowsTest, WithoutATrayTheCalendarOffersTheMenuToo)
 {
     auto windows = startedInCalendarMode();

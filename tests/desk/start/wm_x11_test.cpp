@@ -26,8 +26,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <string>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -50,6 +52,12 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+std::string describe(const test::OnScreen& s)
+{
+    return std::to_string(s.size.width()) + "x" + std::to_string(s.size.height()) + " at "
+        + std::to_string(s.origin.x()) + "," + std::to_string(s.origin.y()) + (s.viewable ? "" : ", not shown");
+}
+
 bool viewable(const QWidget& window)
 {
     return onScreen(window).viewable;
@@ -69,7 +77,8 @@ bool pointerTo(QPoint at)
 // The share of pure black pixels where the window stands, as the screen shows it.
 double blackShare(const QWidget& window)
 {
-    const QRect area(onScreen(window).origin, window.size());
+    // Qt grabs in its own pixels; X gives the place in device pixels.
+    const QRect area(onScreen(window).origin / test::deviceRatio(), window.size());
     const QImage shot
         = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     if (shot.isNull())
@@ -196,11 +205,11 @@ TEST_F(DeskUnderWm, RightClickOpensTheMenuAndMovesNothing)
         QWidget& window = c.open(*windows);
         ASSERT_TRUE(test::waitFor([&] { return viewable(window); }));
         const QPoint origin = onScreen(window).origin;
-        ASSERT_TRUE(pointerTo(origin + c.inside));
+        ASSERT_TRUE(pointerTo(origin + test::toDevice(c.inside)));
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
         EXPECT_TRUE(test::waitFor([&] { return windows->trayMenu().isVisible(); }, 5000));
         windows->trayMenu().hide();
-        ASSERT_TRUE(pointerTo(origin + c.inside + QPoint(150, 80)));
+        ASSERT_TRUE(pointerTo(origin + test::toDevice(c.inside + QPoint(150, 80))));
         test::settle(300);
         EXPECT_EQ(onScreen(window).origin, origin) << "the window went with the pointer";
     }
@@ -242,40 +251,204 @@ TEST_F(DeskUnderWm, MinimisedWindowsComeBack)
     }
 }
 
-// openbox reports no moves until its interactive move ends: the companion
-// still keeps up with the widget while the button is held.
-TEST_F(DeskUnderWm, TheCompanionKeepsUpDuringTheWindowManagersMove)
+// Pointer moves from `from` (device pixels), `step` each, one every 16 ms.
+QStringList dragMoves(QPoint from, QPoint step, int first, int last)
+{
+    QStringList args;
+    for (int i = first; i <= last; ++i)
+        args << QStringLiteral("mousemove") << QString::number(from.x() + step.x() * i)
+             << QString::number(from.y() + step.y() * i) << QStringLiteral("sleep") << QStringLiteral("0.016");
+    return args;
+}
+
+// Qt's place of a window against the window system's: equal, but for the
+// device pixels between two of Qt's (a window manager's move may end on any
+// device pixel).
+bool sameDevicePlace(QPoint qtPlace, QPoint onScreenPlace)
+{
+    const QPoint off = test::toDevice(qtPlace) - onScreenPlace;
+    const int slack = int(std::ceil(test::deviceRatio())) - 1;
+    return std::abs(off.x()) <= slack && std::abs(off.y()) <= slack;
+}
+
+// A move the window manager makes: openbox reports none of it until it ends,
+// and for a move it starts itself (Alt + drag) the program sees no press at
+// all. The picture keeps up with the widget (or the calendar) all the same.
+TEST_F(DeskUnderWm, ThePictureKeepsUpDuringTheWindowManagersMove)
+{
+    struct Case {
+        const char* how;
+        bool calendar;
+        bool altDrag;
+        QPoint grab; // in the window's own pixels
+    };
+    for (const Case& c : {Case{"widget, pressed", false, false, {200, 150}},
+                          Case{"widget, Alt + drag", false, true, {200, 150}},
+                          Case{"calendar, pressed", true, false, {100, 30}},
+                          Case{"calendar, Alt + drag", true, true, {100, 30}}}) {
+        SCOPED_TRACE(c.how);
+        windows.reset();
+        start(c.calendar);
+        QWidget& window = front();
+        CompanionWindow& companion = windows->countdownWidget().companion();
+        windows->countdownWidget().tickTimer().stop(); // only the drag repaints
+        ASSERT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(window).origin; }));
+        const QPoint from = onScreen(window).origin;
+
+        constexpr int kMoves = 120; // two seconds, 2 px left and 1 px down each
+        const QPoint grab = from + test::toDevice(c.grab);
+        QStringList args{QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y())};
+        if (c.altDrag)
+            args << QStringLiteral("keydown") << QStringLiteral("alt");
+        args << QStringLiteral("mousedown") << QStringLiteral("1");
+        const double cpuBefore = test::processCpuMs();
+        ASSERT_TRUE(xdotool(args + dragMoves(grab, {-2, 1}, 1, kMoves)));
+        const double cpu = test::processCpuMs() - cpuBefore;
+
+        // The button is still held: the window manager is mid-move.
+        const QPoint windowAt = onScreen(window).origin;
+        int apart = -1;
+        test::waitFor(
+            [&] { return (apart = (onScreen(companion).origin - onScreen(window).origin).manhattanLength()) == 0; },
+            1000);
+        std::cout << c.how << " at scale " << test::deviceRatio() << " under openbox"
+                  << (compositorExpected() ? " with" : " without") << " a compositor: mid-drag at " << windowAt.x()
+                  << "," << windowAt.y() << ", picture " << apart << " px away; CPU of the 2 s drag " << cpu
+                  << " ms\n";
+        EXPECT_NE(windowAt, from) << "the window manager did not move the window";
+        EXPECT_EQ(apart, 0) << "the picture left the window during the move";
+
+        QStringList release{QStringLiteral("mouseup"), QStringLiteral("1")};
+        if (c.altDrag)
+            release << QStringLiteral("keyup") << QStringLiteral("alt");
+        ASSERT_TRUE(xdotool(release));
+        EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(window).origin; }, 3000));
+        EXPECT_TRUE(test::waitFor([&] { return sameDevicePlace(window.pos(), onScreen(window).origin); }, 3000))
+            << "Qt did not hear of the move's end";
+    }
+}
+
+// The picture window always has the size and place of the window it lies
+// behind, on every switch between the widget and the calendar.
+TEST_F(DeskUnderWm, ThePictureTakesTheSizeOfTheWindowInFront)
 {
     start();
-    CountdownWidget& form = windows->countdownWidget();
-    CompanionWindow& companion = form.companion();
-    form.tickTimer().stop(); // only the drag repaints
-    ASSERT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }));
-    const QPoint from = onScreen(form).origin;
+    CompanionWindow& companion = windows->countdownWidget().companion();
+    for (int round = 0; round < 2; ++round) {
+        for (const char* view : {"calendar", "widget"}) {
+            SCOPED_TRACE(std::string(view) + ", round " + std::to_string(round + 1));
+            windows->menuCommand(MenuViewSwitch);
+            QWidget& window = front();
+            ASSERT_TRUE(test::waitFor([&] { return viewable(window) && viewable(companion); }));
+            EXPECT_TRUE(test::waitFor(
+                [&] {
+                    const test::OnScreen w = onScreen(window);
+                    const test::OnScreen p = onScreen(companion);
+                    return w.origin == p.origin && w.size == p.size;
+                },
+                3000))
+                << "window " << describe(onScreen(window)) << ", picture " << describe(onScreen(companion));
+        }
+    }
+}
 
-    constexpr int kMoves = 120; // two seconds, 2 px left and 1 px down each
-    const QPoint grab = from + QPoint(200, 150);
-    QStringList args{QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y()),
-                     QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int i = 1; i <= kMoves; ++i)
-        args << QStringLiteral("mousemove") << QString::number(grab.x() - 2 * i) << QString::number(grab.y() + i)
-             << QStringLiteral("sleep") << QStringLiteral("0.016");
-    const double cpuBefore = test::processCpuMs();
-    ASSERT_TRUE(xdotool(args));
-    const double cpu = test::processCpuMs() - cpuBefore;
+// "Show desktop" (openbox's Super+D) or minimising both windows: every way
+// back brings the widget and its picture, and the picture follows the
+// widget's own minimising and restoring.
+TEST_F(DeskUnderWm, TheViewComesBackWhole)
+{
+    struct Case {
+        const char* hiding;
+        std::function<bool(DeskWindows&)> hide;
+        const char* path;
+        std::function<void(DeskWindows&)> bringBack;
+    };
+    const auto minimiseBoth = [](DeskWindows& w) {
+        for (QWidget* window : {static_cast<QWidget*>(&w.countdownWidget().companion()),
+                                static_cast<QWidget*>(&w.countdownWidget())})
+            if (!xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"),
+                          QString::number(window->winId())}))
+                return false;
+        return true;
+    };
+    const auto showDesktop = [](DeskWindows&) { return test::typeKeys({QStringLiteral("super+d")}); };
+    const auto minimiseWidget = [](DeskWindows& w) {
+        w.countdownWidget().showMinimized();
+        return true;
+    };
+    const auto trayClick = [](DeskWindows& w) { w.showCurrentView(); };
+    const auto secondStart = [](DeskWindows& w) { w.bringCurrentViewToFront(); };
+    const auto restoreWidget = [](DeskWindows& w) { w.countdownWidget().showNormal(); };
+    const Case cases[] = {
+        {"both minimised", minimiseBoth, "the tray's left click", trayClick},
+        {"both minimised", minimiseBoth, "a second start", secondStart},
+        {"Super+D", showDesktop, "the tray's left click", trayClick},
+        {"Super+D", showDesktop, "a second start", secondStart},
+        {"the widget minimised", minimiseWidget, "the widget restored", restoreWidget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hiding) + ", back by " + c.path);
+        windows.reset();
+        start();
+        CountdownWidget& form = windows->countdownWidget();
+        CompanionWindow& companion = form.companion();
+        ASSERT_TRUE(test::waitFor([&] { return viewable(companion); }));
+        ASSERT_TRUE(c.hide(*windows));
+        ASSERT_TRUE(test::waitFor([&] { return !viewable(form); })) << "the widget stayed up";
+        EXPECT_TRUE(test::waitFor([&] { return !viewable(companion); }, 3000)) << "the picture stayed up alone";
+        test::settle(300);
+        c.bringBack(*windows);
+        EXPECT_TRUE(test::waitFor([&] { return viewable(form); }, 5000))
+            << "the widget stayed away: " << describe(onScreen(form));
+        EXPECT_TRUE(test::waitFor([&] { return viewable(companion); }, 5000))
+            << "the picture stayed away: " << describe(onScreen(companion));
+        EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }, 3000))
+            << "widget " << describe(onScreen(form)) << ", picture " << describe(onScreen(companion));
+    }
+}
 
-    // The button is still held: the window manager is mid-move.
-    const QPoint widgetAt = onScreen(form).origin;
-    const QPoint companionAt = onScreen(companion).origin;
-    std::cout << "mid-drag under openbox: widget at " << widgetAt.x() << "," << widgetAt.y() << ", companion at "
-              << companionAt.x() << "," << companionAt.y() << "; CPU of the 2 s drag " << cpu << " ms\n";
-    EXPECT_NE(widgetAt, from) << "the window manager did not move the widget";
-    EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }, 1000))
-        << "mid-drag distance " << (companionAt - widgetAt).manhattanLength();
-
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    EXPECT_TRUE(test::waitFor([&] { return onScreen(companion).origin == onScreen(form).origin; }, 3000));
-    EXPECT_EQ(form.pos(), onScreen(form).origin) << "Qt heard of the move's end";
+// A panel with a strut (a 28 px bar at the top, as tint2 makes it) narrows
+// the work area: the widget and the calendar stand inside it, top right.
+TEST_F(DeskUnderWm, TheViewsStandInsideTheWorkArea)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize screenPixels = test::toDevice(screen.size());
+    const int panelHeight = int(std::lround(28 * test::deviceRatio()));
+    QWidget panel(nullptr, Qt::FramelessWindowHint);
+    panel.setGeometry(0, 0, screen.width(), 28);
+    panel.show();
+    ASSERT_TRUE(test::waitFor([&] { return viewable(panel); }));
+    for (const char* strut : {"_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"}) {
+        QStringList values{QStringLiteral("0"), QStringLiteral("0"), QString::number(panelHeight), QStringLiteral("0")};
+        if (QByteArray(strut) == "_NET_WM_STRUT_PARTIAL")
+            values << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0")
+                   << QStringLiteral("0") << QString::number(screenPixels.width() - 1) << QStringLiteral("0")
+                   << QStringLiteral("0");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xprop"),
+                                    {QStringLiteral("-id"), QString::number(panel.winId()), QStringLiteral("-f"),
+                                     QString::fromLatin1(strut), QStringLiteral("32c"), QStringLiteral("-set"),
+                                     QString::fromLatin1(strut), values.join(u',')}),
+                  0);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return QGuiApplication::primaryScreen()->availableGeometry().top() > 0; }, 5000))
+        << "the window manager gave no work area";
+    for (const bool calendar : {false, true}) {
+        SCOPED_TRACE(calendar ? "calendar" : "widget");
+        windows.reset();
+        start(calendar);
+        QWidget& window = front();
+        EXPECT_TRUE(test::waitFor(
+            [&] {
+                const test::OnScreen at = onScreen(window);
+                return at.origin.y() == panelHeight && at.origin.x() + at.size.width() == screenPixels.width();
+            },
+            3000))
+            << "at " << onScreen(window).origin.x() << "," << onScreen(window).origin.y();
+        EXPECT_TRUE(test::waitFor(
+            [&] { return onScreen(windows->countdownWidget().companion()).origin == onScreen(window).origin; }, 3000))
+            << "window " << describe(onScreen(window)) << ", picture "
+            << describe(onScreen(windows->countdownWidget().companion()));
+    }
 }
 
 // The views (the widget with its companion, the calendar) stay out of the
