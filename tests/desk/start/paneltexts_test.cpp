@@ -54,9 +54,11 @@ void expectWholeTexts(SkinnedPanel& panel)
         const QRect face = buttonFace(b, panel.captionFont());
         EXPECT_TRUE(QRectF(face).contains(captionInk(b, panel.captionFont())));
         EXPECT_TRUE(panel.rect().contains(face));
-        for (const QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisibleTo(&panel))
+        for (const QWidget* w : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisibleTo(&panel)) {
                 EXPECT_FALSE(w->geometry().intersects(face)) << "covers " << describe(*w);
+            }
+        }
     }
 }
 
