@@ -564,6 +564,8 @@ TEST_F(RelayWindowTest, GreetingFromTheBigScreenIsShownAndAnswered)
     QObject::connect(
         relay->screenLink, &TcpLink::dataArrival, relay.get(), [&] { shown << relay->screenStateLabel->text(); });
     ASSERT_TRUE(linkScreen());
+    // The screen's answer may still be on its way when the link is up.
+    EXPECT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
     EXPECT_EQ(shown, QStringList{QStringLiteral("大屏幕连接成功。")});
     EXPECT_EQ(screen->reads, QStringList{QStringLiteral("ljcg")});
 }
