@@ -1,6 +1,6 @@
 #include "common/platform/programicon.h"
 
-#include <QFile>
+#include <QPixmap>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: outside ours.
 static void initProgramIcons()
@@ -16,8 +16,11 @@ QIcon programIcon(const QString& program)
     QIcon builtIn;
     for (const int side : {16, 32, 48, 64, 128}) {
         const QString path = QStringLiteral(":/icons/%1-%2.png").arg(program).arg(side);
-        if (QFile::exists(path))
-            builtIn.addFile(path, QSize(side, side));
+        // Read as the PNG it is: QIcon::addFile would first ask the MIME
+        // database, which costs every start its cache and a regex engine.
+        const QPixmap picture(path, "PNG");
+        if (!picture.isNull())
+            builtIn.addPixmap(picture);
     }
     return QIcon::fromTheme(program, builtIn);
 }
