@@ -173,6 +173,16 @@ QString TcpLink::requestPeerAddress(int requestId)
     return dottedAddress(it->second->peerAddress());
 }
 
+QTcpSocket* TcpLink::takeRequest(int requestId)
+{
+    const auto it = requests().find(requestId);
+    if (it == requests().end())
+        return nullptr;
+    QTcpSocket* socket = it->second;
+    requests().erase(it);
+    return socket;
+}
+
 bool TcpLink::connectTo(const QString& host, quint16 remotePort, quint16 localPort, const QHostAddress& localAddress)
 {
     close();
