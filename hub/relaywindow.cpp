@@ -303,9 +303,10 @@ void RelayWindow::layOut()
     top->addWidget(registrationCountBox);
     top->addWidget(broadcastSlotBox);
 
-    // Opens wider than it must be, so the judges' lines and the score list
-    // have room.
-    resize(top->minimumSize().expandedTo(QSize(fm.averageCharWidth() * 140, 0)));
+    // Opens wider than it must be, so the judges' lines, the score list and,
+    // beside the phone panel, the judge table have room.
+    resize(top->minimumSize().expandedTo(
+        QSize(fm.averageCharWidth() * 140 + phonePanel->sizeHint().width(), 0)));
 }
 
 void RelayWindow::load()
