@@ -38,7 +38,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # Found by dpkg-shlibdeps, and what the programs load at run time.
-for needed in libc6 libqt6widgets6 libqt6multimedia6 'fonts-noto-cjk | fonts-wqy-zenhei' \
+for needed in libc6 libqt6widgets6 libqt6multimedia6 libqt6websockets6 libqrencode4 'fonts-noto-cjk | fonts-wqy-zenhei' \
   qt6-translations-l10n qt6-wayland; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
 done
