@@ -140,8 +140,6 @@ PhoneJudges::PhoneJudges(JudgeRoster& roster, QObject* parent)
     , m_roster(roster)
 {
     m_listener = new link::TcpLink(this);
-    connect(m_listener, &link::TcpLink::connectionRequest, this, &PhoneJudges::onRequest);
-    connect(m_listener, &link::TcpLink::acceptPausedChanged, this, &PhoneJudges::acceptPausedChanged);
     m_sockets = new QWebSocketServer(QStringLiteral("tamselhub"), QWebSocketServer::NonSecureMode, this);
     m_sockets->setHandshakeTimeout(kHeadTimeoutMs);
     connect(m_sockets, &QWebSocketServer::newConnection, this, &PhoneJudges::onUpgraded);
@@ -167,12 +165,10 @@ bool PhoneJudges::listen(quint16 port)
 {
     if (listening() && m_port == port)
         return true;
-    // Pages on the old port could not come back to it.
-    if (m_port != 0 && m_port != port)
-        goAway();
-    m_port = 0;
-    if (!m_listener->listen(port)) {
-        switch (m_listener->lastError()) {
+    // The new port first: one that cannot be taken leaves the old one working.
+    auto* listener = new link::TcpLink(this);
+    if (!listener->listen(port)) {
+        switch (listener->lastError()) {
         case QAbstractSocket::AddressInUseError:
             m_error = QStringLiteral("端口已被占用");
             break;
@@ -183,8 +179,16 @@ bool PhoneJudges::listen(quint16 port)
             m_error = QStringLiteral("无法在这个端口上等待连接");
             break;
         }
+        delete listener;
         return false;
     }
+    // Pages on the old port could not come back to it.
+    if (m_port != 0)
+        goAway();
+    delete m_listener;
+    m_listener = listener;
+    connect(m_listener, &link::TcpLink::connectionRequest, this, &PhoneJudges::onRequest);
+    connect(m_listener, &link::TcpLink::acceptPausedChanged, this, &PhoneJudges::acceptPausedChanged);
     m_error.clear();
     m_port = port;
     if (m_beats.current() == 0)

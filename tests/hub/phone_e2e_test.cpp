@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -546,6 +547,34 @@ TEST_F(PhonePort, AnEndlessHeadIsCutAfterEightKiBAndMemoryStaysFlat)
     EXPECT_EQ(relay().phoneJudges->waitingHeads(), 0);
     const long grown = residentKiB() - before;
     EXPECT_LT(grown, 4 * 1024) << "KiB, after offering " << sent / 1024 << " KiB";
+}
+
+// The phone port box is checked like the other port boxes; what is wrong
+// stands in the status line and the phones keep the port they have.
+TEST_F(PhonePort, ABadPhonePortIsSaidAndChangesNothing)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::AnyIPv4, 8809));
+    const std::pair<const char*, QString> cases[] = {
+        {"8080", QStringLiteral("手机端口“8080”是比赛程序自己的端口（6999、7000–7099、8000–8099、9000、10000及以上），请换一个。")},
+        {"11000", QStringLiteral("手机端口“11000”是比赛程序自己的端口（6999、7000–7099、8000–8099、9000、10000及以上），请换一个。")},
+        {"88o8", QStringLiteral("手机端口“88o8”无效，应为1到65535之间的数字。")},
+        {"", QStringLiteral("手机端口“”无效，应为1到65535之间的数字。")},
+        {"8809", QStringLiteral("手机端口8809无法使用：端口已被占用")},
+    };
+    const QString linkBefore = link();
+    for (const auto& [text, problem] : cases) {
+        setPhonePort(QString::fromLatin1(text));
+        EXPECT_EQ(relay().statusLine->text(), problem) << text;
+        EXPECT_TRUE(relay().phoneJudges->listening()) << text;
+        EXPECT_EQ(relay().phoneJudges->port(), kPort) << text;
+        EXPECT_EQ(link(), linkBefore) << text;
+    }
+    setPhonePort(QString::number(kPort));
+    EXPECT_TRUE(relay().statusLine->text().isEmpty());
+    EXPECT_EQ(httpStatus(httpExchange(QStringLiteral("127.0.4.5"), kPort,
+                  "GET /j/" + code().toLatin1() + " HTTP/1.1\r\nHost: judge.test\r\n\r\n")),
+        200);
 }
 
 // 60 desktop judges and 39 phones fill 1 … 99 of a fresh relay; the
