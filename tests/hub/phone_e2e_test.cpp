@@ -69,6 +69,14 @@ QString decodeQr(const QLabel* picture)
     return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
+// A picture of the page, in the test's folder, for a person to look at.
+void savePicture(Phone& phone, const QString& name)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(phone.screenshot());
+}
+
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -173,10 +181,12 @@ protected:
             return 0;
         return phone.text(QStringLiteral("#number")).chopped(3).toInt();
     }
+    // Both buttons disabled, and greyed so that the judge sees it.
     static bool buttonsOff(Phone& phone)
     {
-        return phone.evaluate(QStringLiteral("document.getElementById('agree').disabled"
-                                             " && document.getElementById('oppose').disabled"))
+        return phone
+            .evaluate(QStringLiteral("['agree', 'oppose'].every((id) => { const b = document.getElementById(id);"
+                                     " return b.disabled && getComputedStyle(b).backgroundColor === 'rgb(200, 200, 200)'; })"))
             .toBool();
     }
     static bool resultSays(Phone& phone, const QString& text, int ms = 10000)
@@ -222,9 +232,7 @@ TEST_F(PhoneE2E, AScanJoinsAndATapReachesTheBigScreenAsADesktopJudgesVote)
     EXPECT_EQ(cell(relay(), n, Votes), QStringLiteral("1"));
 
     // Pictures to look at: the page as the judge sees it, and the relay.
-    QFile page(QStringLiteral("phone_e2e_page.png"));
-    if (page.open(QIODevice::WriteOnly))
-        page.write(phone->screenshot());
+    savePicture(*phone, QStringLiteral("phone_e2e_page.png"));
     relay().grab().save(QStringLiteral("phone_e2e_relay.png"));
 }
 
@@ -291,6 +299,7 @@ TEST_F(PhoneE2E, ATapThatDidNotArriveSaysSoAndNeverLandsLater)
     QThread::msleep(5000);
     EXPECT_TRUE(resultSays(*phone, QStringLiteral("投票未送达，请重投")));
     EXPECT_EQ(numberShown(*phone), n) << "the page links again";
+    savePicture(*phone, QStringLiteral("phone_e2e_page_lost.png"));
     settle(500);
     EXPECT_TRUE(screen().reads.isEmpty()) << "the held-up tap never reaches the big screen: "
                                            << screen().reads.join(u' ').toStdString();
@@ -311,6 +320,7 @@ TEST_F(PhoneE2E, WhileTheLinkIsDownTheButtonsAreOffAndNothingIsKeptForLater)
     ASSERT_TRUE(phone->tap(QStringLiteral("#agree")));
     settle(300);
     EXPECT_EQ(phone->text(QStringLiteral("#result")), said);
+    savePicture(*phone, QStringLiteral("phone_e2e_page_down.png"));
 
     setPhonePort(QString::number(kPort));
     EXPECT_EQ(numberShown(*phone), n);
@@ -440,6 +450,7 @@ TEST_F(PhoneE2E, DroppingAPhonesRowRevokesItAndFreesItsNumber)
     EXPECT_TRUE(phone->evaluate(QStringLiteral("getComputedStyle(document.getElementById('rejoin')).display !== 'none'"))
                     .toBool());
     EXPECT_TRUE(buttonsOff(*phone));
+    savePicture(*phone, QStringLiteral("phone_e2e_page_dropped.png"));
     EXPECT_EQ(cell(relay(), n, ConnectedAt), QStringLiteral("未连接"));
     EXPECT_EQ(relay().relay().roster().hold(n), hub::JudgeRoster::Hold::Free);
     EXPECT_TRUE(relay().phoneJudges->seats().keyOf(relay().relay().roster(), n).isEmpty());
