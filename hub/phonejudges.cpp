@@ -1,6 +1,7 @@
 #include "hub/phonejudges.h"
 
 #include "common/link/netaddress.h"
+#include "common/link/socketend.h"
 #include "common/link/tcplink.h"
 #include "common/platform/services.h"
 #include "hub/requesthead.h"
@@ -22,35 +23,12 @@ using phonewire::Close;
 
 const QString kHeadTimer = QStringLiteral("headTimer");
 
-// A socket we are done with: it goes once its last bytes are out, or after
-// a few seconds if the peer does not take them.
-void letGo(QAbstractSocket* socket)
-{
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
-    }
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(3000, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-}
-
 void closePage(QWebSocket* socket, Close code)
 {
     socket->disconnect();
     // Codes of 4000 and above are the application's own; Qt passes them on.
     socket->close(static_cast<QWebSocketProtocol::CloseCode>(quint16(code)));
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
-    }
-    QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(3000, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    link::deleteWhenClosed(socket);
 }
 
 Close closeFor(PhoneSeats::Outcome why)
@@ -300,7 +278,7 @@ void PhoneJudges::answerAndClose(QTcpSocket* socket, const QByteArray& response)
     }
     socket->write(response);
     socket->disconnectFromHost();
-    letGo(socket);
+    link::deleteWhenClosed(socket);
 }
 
 // ----- pages -------------------------------------------------------------------------

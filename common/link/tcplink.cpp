@@ -2,6 +2,7 @@
 
 #include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
+#include "common/link/socketend.h"
 
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -45,15 +46,7 @@ void letGo(QTcpSocket* socket)
     } else {
         socket->abort();
     }
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
-    }
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(3000, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    deleteWhenClosed(socket);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/hub/netharness.h"
 #include "tests/support/browser.h"
 #include "tests/support/rawphone.h"
+#include "tools/startprobe/procfigures.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -36,6 +37,8 @@
 #include <memory>
 #include <set>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace tamsel;
 using namespace tamsel::test;
@@ -75,17 +78,6 @@ void savePicture(Phone& phone, const QString& name)
     QFile file(name);
     if (file.open(QIODevice::WriteOnly))
         file.write(phone.screenshot());
-}
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
 }
 
 // The relay as the operator set it up: linked to the big screen, judges'
@@ -534,7 +526,7 @@ TEST_F(PhonePort, AMadeUpKeyNeverTakesANumber)
 
 TEST_F(PhonePort, AnEndlessHeadIsCutAfterEightKiBAndMemoryStaysFlat)
 {
-    const long before = residentKiB();
+    const long before = probe::residentOf(getpid()).value_or(probe::Resident{}).total;
     QTcpSocket endless;
     ASSERT_TRUE(endless.bind(QHostAddress(QStringLiteral("127.0.4.4")), 0));
     endless.connectToHost(kLoopback, kPort);
@@ -556,7 +548,7 @@ TEST_F(PhonePort, AnEndlessHeadIsCutAfterEightKiBAndMemoryStaysFlat)
     EXPECT_EQ(endless.state(), QAbstractSocket::UnconnectedState) << "the relay cut it off";
     EXPECT_LT(sent, kOffered / 4);
     EXPECT_EQ(relay().phoneJudges->waitingHeads(), 0);
-    const long grown = residentKiB() - before;
+    const long grown = probe::residentOf(getpid()).value_or(probe::Resident{}).total - before;
     EXPECT_LT(grown, 4 * 1024) << "KiB, after offering " << sent / 1024 << " KiB";
 }
 

@@ -26,6 +26,8 @@
 #include "tests/support/browser.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/rawphone.h"
+#include "tools/netprobe/probeparts.h"
+#include "tools/startprobe/procfigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,15 +44,13 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using tamsel::link::ContestLink;
-using tamsel::link::SocketArray;
 using tamsel::test::Browser;
 using tamsel::test::Phone;
 using tamsel::test::RawPhone;
+using tamsel::probe::percentile;
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 constexpr int kTaps = 100;
@@ -61,39 +61,6 @@ constexpr int kSampleMs = 10000;
 bool waitFor(const std::function<bool()>& done, int ms)
 {
     return tamsel::test::waitFor(done, ms, 1);
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
-long residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// User and system time of a process, in milliseconds.
-double cpuMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    // After the name: state is field 3, utime 14 and stime 15 of the whole line.
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 // ----- the relay, in a process of its own ---------------------------------------------------
@@ -121,46 +88,31 @@ private:
 
 int runRelay()
 {
-    tamsel::hub::RelayWindow relay;
-    relay.load();
-    relay.screenAddressBox->setText(kLoopback);
-    relay.judgeAddressBox->setText(kLoopback);
-    relay.show();
-    relay.connectScreenButton->click();
-    std::printf("LINK %s\n", qPrintable(relay.phonePanel->phoneLinkLabel->text()));
-    std::fflush(stdout);
-
-    // The relay's own time for a vote: from the socket activity that brought
-    // the page's message (the last one before the vote is handed on) to the
-    // write towards the big screen.
     QElapsedTimer clock;
     clock.start();
     SocketActivity activity(clock);
-    QApplication::instance()->installEventFilter(&activity);
     qint64 readAt = -1;
-    const auto forward = relay.phoneJudges->forwardVote;
-    relay.phoneJudges->forwardVote = [&](int number, bool agree) {
-        readAt = activity.last;
-        return forward(number, agree);
-    };
-    auto* pacer = relay.findChild<tamsel::link::PacedSender*>();
-    QObject::connect(pacer, &tamsel::link::PacedSender::sent, [&](const QString& message) {
-        if (readAt >= 0 && message.startsWith(ContestLink::kVotePrefix)) {
-            std::printf("VOTE %.3f\n", double(clock.nsecsElapsed() - readAt) / 1e6);
-            std::fflush(stdout);
-            readAt = -1;
-        }
+    return tamsel::probe::runRelayChild([&](tamsel::hub::RelayWindow& relay) {
+        std::printf("LINK %s\n", qPrintable(relay.phonePanel->phoneLinkLabel->text()));
+        std::fflush(stdout);
+        // The relay's own time for a vote: from the socket activity that
+        // brought the page's message (the last one before the vote is handed
+        // on) to the write towards the big screen.
+        QApplication::instance()->installEventFilter(&activity);
+        const auto forward = relay.phoneJudges->forwardVote;
+        relay.phoneJudges->forwardVote = [&readAt, &activity, forward](int number, bool agree) {
+            readAt = activity.last;
+            return forward(number, agree);
+        };
+        auto* pacer = relay.findChild<tamsel::link::PacedSender*>();
+        QObject::connect(pacer, &tamsel::link::PacedSender::sent, [&readAt, &clock](const QString& message) {
+            if (readAt >= 0 && message.startsWith(ContestLink::kVotePrefix)) {
+                std::printf("VOTE %.3f\n", double(clock.nsecsElapsed() - readAt) / 1e6);
+                std::fflush(stdout);
+                readAt = -1;
+            }
+        });
     });
-
-    // Goes when the probe goes.
-    const pid_t parent = getppid();
-    QTimer orphan;
-    QObject::connect(&orphan, &QTimer::timeout, [parent] {
-        if (getppid() != parent)
-            QCoreApplication::quit();
-    });
-    orphan.start(200);
-    return QApplication::exec();
 }
 
 // ----- the probe -----------------------------------------------------------------------------
@@ -172,7 +124,7 @@ struct Sample {
 
 Sample sample(qint64 pid, const std::function<void()>& meanwhile = {})
 {
-    const double before = cpuMs(pid);
+    const std::int64_t before = tamsel::probe::cpuTimeNs(pid_t(pid)).value_or(0);
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer tick;
@@ -181,7 +133,9 @@ Sample sample(qint64 pid, const std::function<void()>& meanwhile = {})
         tick.start(100);
     }
     waitFor([&] { return elapsed.elapsed() >= kSampleMs; }, kSampleMs + 1000);
-    return {residentKiB(pid), (cpuMs(pid) - before) * 100.0 / double(elapsed.elapsed())};
+    const std::int64_t used = tamsel::probe::cpuTimeNs(pid_t(pid)).value_or(0) - before;
+    const tamsel::probe::Resident resident = tamsel::probe::residentOf(pid_t(pid)).value_or(tamsel::probe::Resident{});
+    return {resident.total, double(used) / 1e4 / double(elapsed.elapsed())};
 }
 
 int fail(const char* why)
@@ -192,36 +146,17 @@ int fail(const char* why)
 
 int runProbe()
 {
-    QElapsedTimer clock;
-    clock.start();
-
-    SocketArray screen;
-    std::vector<qint64> arrivals;
-    int greetings = 0;
-    QObject::connect(&screen, &SocketArray::connectionRequest, [&](int, int id) {
-        const int i = screen.highestClosed() != 0 ? screen.highestClosed() : screen.add();
-        if (screen[i].accept(id))
-            screen[i].send(ContestLink::linkGreeting());
-    });
-    QObject::connect(&screen, &SocketArray::dataArrival, [&](int i, qint64) {
-        const qint64 now = clock.nsecsElapsed();
-        const QByteArray read = screen[i].read();
-        if (read == "ljcg")
-            ++greetings;
-        else if (read.startsWith("@#toup"))
-            arrivals.push_back(now);
-    });
-    if (!screen[0].listen(ContestLink::kBigScreenPort, QHostAddress(QHostAddress::LocalHost)))
-        return fail("port 11000 is taken");
+    // The big screen: greets, and notes when each vote arrives.
+    tamsel::probe::TimedScreen screen;
+    const QElapsedTimer& clock = screen.clock;
+    std::vector<qint64>& arrivals = screen.arrivals;
+    if (!screen.listening("tamselphoneprobe"))
+        return 1;
 
     QProcess relay;
     QByteArray relayOut;
     QObject::connect(&relay, &QProcess::readyReadStandardOutput, [&] { relayOut += relay.readAllStandardOutput(); });
-    relay.setProgram(QCoreApplication::applicationFilePath());
-    relay.setArguments({QStringLiteral("--relay")});
-    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    relay.start();
-    if (!relay.waitForStarted(5000) || !waitFor([&] { return greetings > 0 && relayOut.contains('\n'); }, 10000))
+    if (!tamsel::probe::startRelayChild(relay) || !waitFor([&] { return screen.greetings > 0 && relayOut.contains('\n'); }, 10000))
         return fail("the relay did not link to the big screen");
     const QString link = QString::fromUtf8(relayOut.mid(5, relayOut.indexOf('\n') - 5));
     tamsel::test::settle(1000);
