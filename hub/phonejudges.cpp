@@ -27,7 +27,8 @@ void closePage(QWebSocket* socket, Close code)
 {
     socket->disconnect();
     // Codes of 4000 and above are the application's own; Qt passes them on.
-    socket->close(static_cast<QWebSocketProtocol::CloseCode>(quint16(code)));
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        socket->close(static_cast<QWebSocketProtocol::CloseCode>(quint16(code)));
     link::deleteWhenClosed(socket);
 }
 

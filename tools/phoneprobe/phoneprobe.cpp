@@ -185,6 +185,7 @@ int runProbe()
 
     // Taps, one at a time, far enough apart that none waits for the one before.
     std::vector<double> taps;
+    std::vector<double> clicks;
     {
         const std::unique_ptr<Phone> phone = browser.newPhone();
         if (!phone || !phone->open(url.toString()) || !phone->waitUntil(joinedCondition))
@@ -201,12 +202,28 @@ int runProbe()
             tamsel::test::settle(30);
         }
         tamsel::test::settle(200);
+        // The same votes started from the page's own click, without the
+        // browser's touch handling: what the page and the link add.
+        for (int t = 0; t < kTaps; ++t) {
+            const std::size_t before = arrivals.size();
+            const qint64 clicked = clock.nsecsElapsed();
+            browser.post(QStringLiteral("Runtime.evaluate"),
+                {{QStringLiteral("expression"),
+                    t % 2 == 0 ? QStringLiteral("document.getElementById('agree').click()")
+                               : QStringLiteral("document.getElementById('oppose').click()")}},
+                phone->session());
+            if (!waitFor([&] { return arrivals.size() > before; }, 5000))
+                return fail("a click never reached the big screen");
+            clicks.push_back(double(arrivals.back() - clicked) / 1e6);
+            tamsel::test::settle(30);
+        }
     }
     // The browser's phones have left; their numbers are free for the 99.
     tamsel::test::settle(1000);
+    // The relay's lines for the taps only (the clicks follow them).
     std::vector<double> relayOwn;
     for (const QByteArray& line : relayOut.split('\n'))
-        if (line.startsWith("VOTE "))
+        if (line.startsWith("VOTE ") && relayOwn.size() < std::size_t(kTaps))
             relayOwn.push_back(line.mid(5).toDouble());
 
     // 99 phones from 50 addresses, beating every 2 s as the page does.
@@ -230,6 +247,8 @@ int runProbe()
         kTaps, percentile(taps, 0.5), percentile(taps, 0.9));
     std::printf("the relay's own time for the same votes (%zu): median %.3f ms, 90%% %.3f ms\n", relayOwn.size(),
         percentile(relayOwn, 0.5), percentile(relayOwn, 0.9));
+    std::printf("the page's own click to the read (no touch handling), %d clicks: median %.2f ms, 90%% %.2f ms\n",
+        kTaps, percentile(clicks, 0.5), percentile(clicks, 0.9));
     std::printf("opening the link to the number on the page, %d fresh phones: median %.0f ms, 90%% %.0f ms\n",
         kScans, percentile(joins, 0.5), percentile(joins, 0.9));
     std::printf("relay alone: %.1f MiB resident, %.2f %% of a core over %d s\n", double(alone.rssKiB) / 1024.0,
