@@ -35,11 +35,13 @@ function(tamsel_view name)
   target_link_libraries(${name} PUBLIC project_options Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
 endfunction()
 
-# tamsel_test(NAME SOURCES ... LIBS ... [GUI] [LOCK resource] [LABELS ...] [TIMEOUT s])
+# tamsel_test(NAME SOURCES ... LIBS ... [GUI] [NETNS] [LOCK resource] [LABELS ...] [TIMEOUT s])
 # One test program, run by CTest as one test. Core tests (no GUI) build in the
-# sanitizer run too; GUI tests run on the offscreen platform.
+# sanitizer run too; GUI tests run on the offscreen platform. NETNS runs the
+# program in a network namespace of its own (tests/support/in-netns.sh): its
+# ports and loopback addresses are its alone.
 function(tamsel_test name)
-  cmake_parse_arguments(ARG "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NETNS" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_GUI AND TAMSEL_CORE_ONLY)
     return()
   endif()
@@ -51,7 +53,11 @@ function(tamsel_test name)
     target_link_libraries(${name} PRIVATE tamsel_test_main_core ${ARG_LIBS})
     set(labels core ${ARG_LABELS})
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_NETNS)
+    add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/in-netns.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   # A program whose cases were skipped shows as skipped, not passed.
   set_tests_properties(${name} PROPERTIES LABELS "${labels}" SKIP_RETURN_CODE 77
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")

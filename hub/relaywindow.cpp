@@ -8,6 +8,8 @@
 #include "common/link/tcplink.h"
 #include "common/link/udplink.h"
 #include "common/platform/services.h"
+#include "hub/phonejudges.h"
+#include "hub/phonepanel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -184,6 +186,7 @@ void RelayWindow::buildControls()
     connect(m_screenPacer, &PacedSender::stateLost, this, &RelayWindow::tellVoteLost);
     // A port box takes effect when the operator leaves it.
     connect(serverPortBox, &QLineEdit::editingFinished, this, &RelayWindow::bindRegistration);
+    buildPhones();
     for (QLineEdit* box : {screenAddressBox, serverPortBox, localPortBox})
         connect(box, &QLineEdit::editingFinished, this, &RelayWindow::keepBoxes);
     for (QLineEdit* box : {screenAddressBox, serverPortBox, localPortBox})
@@ -269,7 +272,7 @@ void RelayWindow::layOut()
     // columns as wide as their longest usual text, the last message takes
     // what is left.
     const int pad = fm.averageCharWidth() * 3;
-    const QString widest[] = {QStringLiteral("编号99"), QStringLiteral("255.255.255.255"), QStringLiteral("00:00:00"),
+    const QString widest[] = {QStringLiteral("编号99"), QStringLiteral("手机 255.255.255.255"), QStringLiteral("00:00:00"),
         QString(), QStringLiteral("最后投票"), QStringLiteral("00:00:00"), QStringLiteral("已投票数")};
     QHeaderView* columns = judgeTable->horizontalHeader();
     for (int c = 0; c < int(std::size(widest)); ++c) {
@@ -286,6 +289,7 @@ void RelayWindow::layOut()
     judgeButtons->addWidget(disconnectJudgeButton);
     judgeButtons->addStretch(1);
     judgeRow->addLayout(judgeButtons);
+    judgeRow->addWidget(phonePanel);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLine, 1);
@@ -304,9 +308,10 @@ void RelayWindow::layOut()
     top->addWidget(registrationCountBox);
     top->addWidget(broadcastSlotBox);
 
-    // Opens wider than it must be, so the judges' lines and the score list
-    // have room.
-    resize(top->minimumSize().expandedTo(QSize(fm.averageCharWidth() * 140, 0)));
+    // Opens wider than it must be, so the judges' lines, the score list and,
+    // beside the phone panel, the judge table have room.
+    resize(top->minimumSize().expandedTo(
+        QSize(fm.averageCharWidth() * 140 + phonePanel->sizeHint().width(), 0)));
 }
 
 void RelayWindow::load()
@@ -317,6 +322,7 @@ void RelayWindow::load()
     setWindowTitle(QStringLiteral("服务器") + QStringLiteral("    本机IP:") + link::localAddress());
     screenStateLabel->setText(QStringLiteral("未建立连接."));
     bindRegistration();
+    listenForPhones();
     m_dialAttempts = 0;
     linkStatusTimer->start();
     if (m_memory.screenWanted())
@@ -445,8 +451,8 @@ void RelayWindow::disconnectScreen()
 void RelayWindow::dropAllLinks()
 {
     for (int i = 0; i <= judgeLinks->highest(); ++i)
-        if ((*judgeLinks)[i].state() == TcpLink::State::Connected)
-            (*judgeLinks)[i].close();
+        if (m_channels->at(i).connected())
+            m_channels->at(i).close();
     freeLostNumbers();
     setScreenWanted(false);
     screenDialTimer->stop();
@@ -507,12 +513,15 @@ void RelayWindow::disconnectSelectedJudge()
     const int number = judgeTable->currentRow() + 1;
     if (number < 1 || number > judgeLinks->highest())
         return;
-    (*judgeLinks)[number].close();
+    m_channels->at(number).close();
     freeLostNumbers();
 }
 
 void RelayWindow::closeEvent(QCloseEvent* event)
 {
+    // Pages are told the relay goes away, so they come back when it returns.
+    phoneJudges->goAway();
+    phoneJudges->stopListening();
     dropAllLinks();
     // A relay that ends normally starts the next contest with fresh numbers.
     m_memory.forgetJudges();
@@ -528,7 +537,7 @@ void RelayWindow::refreshLinkStatus()
 {
     freeLostNumbers();
     for (int i = 1; i <= judgeLinks->highest(); ++i)
-        if ((*judgeLinks)[i].state() != TcpLink::State::Connected)
+        if (!m_channels->at(i).connected())
             setSlotLine(judgeStateList, i, kNotConnectedSlot);
     if (!linked()) {
         screenStateLabel->setText(QStringLiteral("大屏幕未连接..."));
@@ -599,8 +608,8 @@ void RelayWindow::onScreenLost()
 void RelayWindow::broadcastToNextJudge()
 {
     const RelayState::BroadcastStep step = m_relay.broadcastStep(judgeLinks->highest());
-    if (TcpLink* judge = judgeLinks->at(step.slot); judge && step.slot >= 1)
-        judge->send(m_relayedText); // a slot that cannot take it is skipped
+    if (step.slot >= 1)
+        m_channels->at(step.slot).send(m_relayedText); // a slot that cannot take it is skipped
     broadcastSlotBox->setText(QString::number(m_relay.broadcastNext()));
     if (step.last) {
         broadcastTimer->stop();
@@ -645,15 +654,7 @@ void RelayWindow::onRegistration()
     judgeAddressBox->setText(r->peerText);
     registrationCountBox->setText(QString::number(r->count));
     if (r->number == 0) {
-        // Said on the line after the last judge's, where the judge would have been.
-        ensureSlot(JudgeRoster::kMaxJudges);
-        if (judgeAddressList->count() == JudgeRoster::kMaxJudges) {
-            judgeAddressList->addItem(QString());
-            judgeStateList->addItem(QString());
-        }
-        judgeAddressList->item(JudgeRoster::kMaxJudges)->setText(judgeAddress);
-        judgeStateList->item(JudgeRoster::kMaxJudges)->setText(RelayState::refusedLine(judgeAddress));
-        statusLine->setText(RelayState::refusedLine(judgeAddress));
+        showRefusal(judgeAddress);
         return;
     }
     ensureSlot(r->number);
@@ -661,6 +662,19 @@ void RelayWindow::onRegistration()
     // The listener is open before the judge hears its number.
     listenFor(r->number);
     registrationLink->sendTo(judgeAddress, *answerPort, r->answer);
+}
+
+void RelayWindow::showRefusal(const QString& address)
+{
+    // Said on the line after the last judge's, where the judge would have been.
+    ensureSlot(JudgeRoster::kMaxJudges);
+    if (judgeAddressList->count() == JudgeRoster::kMaxJudges) {
+        judgeAddressList->addItem(QString());
+        judgeStateList->addItem(QString());
+    }
+    judgeAddressList->item(JudgeRoster::kMaxJudges)->setText(address);
+    judgeStateList->item(JudgeRoster::kMaxJudges)->setText(RelayState::refusedLine(address));
+    statusLine->setText(RelayState::refusedLine(address));
 }
 
 void RelayWindow::listenFor(int number)
@@ -726,7 +740,7 @@ void RelayWindow::showJudgeRow(int number)
 void RelayWindow::freeLostNumbers()
 {
     for (int i = 1; i <= judgeLinks->highest(); ++i) {
-        if ((*judgeLinks)[i].state() == TcpLink::State::Connected)
+        if (m_channels->at(i).connected())
             continue;
         m_relay.roster().released(i);
         if (m_board.closed(i))
@@ -774,18 +788,7 @@ void RelayWindow::onJudgeData(int i)
     case JudgeReply::Kind::Nothing:
         break;
     case JudgeReply::Kind::Vote:
-        // A vote is the judge's current choice: a newer one replaces it
-        // while it waits, so a flooding judge holds one place only. It is
-        // never kept for a big screen that comes back later (by then it
-        // would count for another speaker): the judge hears it was lost.
-        if (linked()) {
-            m_screenPacer->sendState(screenLink, i, reply.toScreen, PacedSender::IfDown::Skip);
-            m_relay.votePassedOn(i, platform::services().clock->tickMs());
-        } else {
-            tellVoteLost(i);
-        }
-        m_board.vote(i, reply.agree, platform::services().clock->now());
-        showJudgeRow(i);
+        forwardVote(i, reply);
         break;
     case JudgeReply::Kind::Greeting:
         setSlotLine(judgeStateList, i, reply.statusLine);
@@ -813,14 +816,31 @@ void RelayWindow::onJudgeData(int i)
 
 void RelayWindow::tellVoteLost(int number)
 {
-    if (TcpLink* judge = judgeLinks->at(number); judge && number >= 1)
-        judge->send(ContestLink::kVoteLost.toString());
+    // A phone hears it in the answer to its tap (onPhoneVote).
+    if (JudgeChannel& judge = m_channels->at(number); number >= 1 && judge.kind() == JudgeChannel::Kind::Desktop)
+        judge.send(ContestLink::kVoteLost.toString());
+}
+
+void RelayWindow::forwardVote(int i, const JudgeReply& reply)
+{
+    // A vote is the judge's current choice: a newer one replaces it
+    // while it waits, so a flooding judge holds one place only. It is
+    // never kept for a big screen that comes back later (by then it
+    // would count for another speaker): the judge hears it was lost.
+    if (linked()) {
+        m_screenPacer->sendState(screenLink, i, reply.toScreen, PacedSender::IfDown::Skip);
+        m_relay.votePassedOn(i, platform::services().clock->tickMs());
+    } else {
+        tellVoteLost(i);
+    }
+    m_board.vote(i, reply.agree, platform::services().clock->now());
+    showJudgeRow(i);
 }
 
 void RelayWindow::onJudgeConnected()
 {
     for (int i = 1; i <= judgeLinks->highest(); ++i)
-        if ((*judgeLinks)[i].state() == TcpLink::State::Connected)
+        if (m_channels->at(i).connected())
             setSlotLine(judgeStateList, i, RelayState::connectedLine(i));
 }
 

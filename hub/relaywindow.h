@@ -1,6 +1,8 @@
 #pragma once
 
 #include "hub/judgeboard.h"
+#include "hub/judgechannel.h"
+#include "hub/phoneseats.h"
 #include "hub/redial.h"
 #include "hub/relaymemory.h"
 #include "hub/relaystate.h"
@@ -8,6 +10,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -31,9 +34,13 @@ class UdpLink;
 
 namespace tamsel::hub {
 
+class PhoneJudges;
+class PhonePanel;
+
 // The relay's operator window. Judges register over UDP and connect to the
 // judge listener (slot 0 of `judgeLinks`); each accepted judge keeps a slot of its
-// own. Votes go on to the big screen over `screenLink`, judges' texts go back
+// own. Judges on phones join through `phoneJudges` and share the numbers.
+// Votes go on to the big screen over `screenLink`, judges' texts go back
 // to the judges, and the operator's buttons send names, score lists and
 // announcements to the big screen.
 //
@@ -98,6 +105,8 @@ public:
     QTimer* screenDialTimer = nullptr; // 800 ms
     QTimer* broadcastTimer = nullptr; // 10 ms
     QTimer* scoreListTimer = nullptr; // 10 ms
+    PhonePanel* phonePanel = nullptr;   // the phone link, its QR code, port, lock and new code
+    PhoneJudges* phoneJudges = nullptr; // the phone port and the joined pages
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +138,17 @@ private:
     void onScreenLost();
 
     void buildControls();
+    // Judges on phones (relaywindowphones.cpp).
+    void buildPhones();
+    void listenForPhones();
+    void showPhoneLink();
+    void onPhoneSeated(int number, const QString& address);
+    void onPhoneRefused(const QString& address, PhoneSeats::Outcome why);
+    bool onPhoneVote(int number, bool agree);
+    // A judge's vote on to the big screen and into the judge table.
+    void forwardVote(int number, const JudgeReply& reply);
+    // The line after the last judge's when every number is held.
+    void showRefusal(const QString& address);
     void layOut();
     void bindRegistration();
     // The boxes that hold something usable are kept for the next start.
@@ -175,6 +195,7 @@ private:
     // The shared text being passed to every judge, held only until it has been.
     QString m_relayedText;
     std::map<const QObject*, QString> m_problems;
+    std::unique_ptr<JudgeChannels> m_channels; // judge n's link, desktop or phone
 };
 
 } // namespace tamsel::hub

@@ -6,6 +6,13 @@ namespace tamsel::link {
 
 QString localAddress()
 {
+    const QStringList addresses = localAddresses();
+    return addresses.isEmpty() ? QStringLiteral("127.0.0.1") : addresses.first();
+}
+
+QStringList localAddresses()
+{
+    QStringList addresses;
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
         const auto flags = nic.flags();
         if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning)
@@ -13,11 +20,11 @@ QString localAddress()
             continue;
         for (const QNetworkAddressEntry& entry : nic.addressEntries()) {
             const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
-                return ip.toString();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback() && !addresses.contains(ip.toString()))
+                addresses << ip.toString();
         }
     }
-    return QStringLiteral("127.0.0.1");
+    return addresses;
 }
 
 QString dottedAddress(const QHostAddress& address)

@@ -2,6 +2,7 @@
 
 #include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
+#include "common/link/socketend.h"
 
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -45,15 +46,7 @@ void letGo(QTcpSocket* socket)
     } else {
         socket->abort();
     }
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
-    }
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(3000, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
+    deleteWhenClosed(socket);
 }
 
 } // namespace
@@ -171,6 +164,16 @@ QString TcpLink::requestPeerAddress(int requestId)
     if (it == requests().end() || !it->second)
         return {};
     return dottedAddress(it->second->peerAddress());
+}
+
+QTcpSocket* TcpLink::takeRequest(int requestId)
+{
+    const auto it = requests().find(requestId);
+    if (it == requests().end())
+        return nullptr;
+    QTcpSocket* socket = it->second;
+    requests().erase(it);
+    return socket;
 }
 
 bool TcpLink::connectTo(const QString& host, quint16 remotePort, quint16 localPort, const QHostAddress& localAddress)

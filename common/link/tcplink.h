@@ -64,6 +64,10 @@ public:
     // handler can refuse it without accepting; empty if there is no such
     // request (any more).
     static QString requestPeerAddress(int requestId);
+    // Takes connection request `requestId` as a bare socket, for another
+    // protocol behind the same careful listener (the relay's phone port).
+    // The caller owns it; nullptr if there is no such request (any more).
+    static QTcpSocket* takeRequest(int requestId);
 
     // Closes whatever the socket was and starts a connection attempt from
     // localPort (0: any) to host:remotePort. Returns false when the local

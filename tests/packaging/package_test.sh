@@ -40,7 +40,7 @@ if [[ $from == *.deb ]]; then
   echo "Depends: $depends"
   echo "Recommends: $(field Recommends)"
   # Found by dpkg-shlibdeps, and what the programs load at run time.
-  for needed in libc6 libqt6widgets6 libqt6network6 'fonts-noto-cjk | fonts-wqy-zenhei' qt6-translations-l10n; do
+  for needed in libc6 libqt6widgets6 libqt6network6 libqt6websockets6 libqrencode4 'fonts-noto-cjk | fonts-wqy-zenhei' qt6-translations-l10n; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
   done
   [[ ", $(field Recommends)," == *", qt6-wayland,"* ]] || fail "qt6-wayland is not recommended"

@@ -22,6 +22,7 @@
 #include "judge/judgewindow.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/procstatus.h"
+#include "tools/netprobe/probeparts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,12 +39,11 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using tamsel::link::ContestLink;
 using tamsel::link::SocketArray;
+using tamsel::probe::percentile;
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 constexpr int kVotes = 100;
@@ -69,25 +68,6 @@ long statusKiB(qint64 pid, const char* field)
 double mib(long kib)
 {
     return double(kib) / 1024.0;
-}
-
-int runRelay()
-{
-    tamsel::hub::RelayWindow relay;
-    relay.load();
-    relay.screenAddressBox->setText(kLoopback);
-    relay.judgeAddressBox->setText(kLoopback);
-    relay.show();
-    relay.connectScreenButton->click();
-    // Goes when the probe goes.
-    const pid_t parent = getppid();
-    QTimer orphan;
-    QObject::connect(&orphan, &QTimer::timeout, [parent] {
-        if (getppid() != parent)
-            QCoreApplication::quit();
-    });
-    orphan.start(200);
-    return QApplication::exec();
 }
 
 // The contest window as the big screen, noting when each read arrives and
@@ -131,22 +111,6 @@ private:
     std::size_t m_marks = 0;
 };
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
-bool startRelay(QProcess& relay)
-{
-    relay.setProgram(QCoreApplication::applicationFilePath());
-    relay.setArguments({QStringLiteral("--relay")});
-    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    relay.start();
-    return relay.waitForStarted(5000);
-}
-
 tamsel::judge::JudgeWindow* registerJudge(std::vector<std::unique_ptr<tamsel::judge::JudgeWindow>>& judges)
 {
     auto judge = std::make_unique<tamsel::judge::JudgeWindow>();
@@ -179,7 +143,7 @@ int runEllipseProbe(bool clockRunning)
         return 1;
     }
     QProcess relay;
-    if (!startRelay(relay) || !waitFor([&] { return screen.linked(); }, 10000)) {
+    if (!tamsel::probe::startRelayChild(relay) || !waitFor([&] { return screen.linked(); }, 10000)) {
         std::fprintf(stderr, "tamselnetprobe: the relay did not link to the contest window\n");
         return 1;
     }
@@ -225,35 +189,15 @@ int runEllipseProbe(bool clockRunning)
 
 int runProbe()
 {
-    QElapsedTimer clock;
-    clock.start();
-
-    // The big screen: greets, and notes when each read arrives.
-    SocketArray screen;
-    std::vector<qint64> arrivals;
-    QObject::connect(&screen, &SocketArray::connectionRequest, [&](int, int id) {
-        int i = screen.highestClosed();
-        if (i == 0)
-            i = screen.add();
-        if (screen[i].accept(id))
-            screen[i].send(ContestLink::linkGreeting());
-    });
-    int greetings = 0;
-    QObject::connect(&screen, &SocketArray::dataArrival, [&](int i, qint64) {
-        const qint64 now = clock.nsecsElapsed();
-        const QByteArray read = screen[i].read();
-        if (read == "ljcg")
-            ++greetings;
-        else if (read.startsWith("@#toup"))
-            arrivals.push_back(now);
-    });
-    if (!screen[0].listen(ContestLink::kBigScreenPort, QHostAddress(QHostAddress::LocalHost))) {
-        std::fprintf(stderr, "tamselnetprobe: port 11000 is taken\n");
+    // The big screen: greets, and notes when each vote arrives.
+    tamsel::probe::TimedScreen screen;
+    const QElapsedTimer& clock = screen.clock;
+    std::vector<qint64>& arrivals = screen.arrivals;
+    if (!screen.listening("tamselnetprobe"))
         return 1;
-    }
 
     QProcess relay;
-    if (!startRelay(relay) || !waitFor([&] { return greetings > 0; }, 10000)) {
+    if (!tamsel::probe::startRelayChild(relay) || !waitFor([&] { return screen.greetings > 0; }, 10000)) {
         std::fprintf(stderr, "tamselnetprobe: the relay did not link to the big screen\n");
         return 1;
     }
@@ -312,7 +256,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.contains(QStringLiteral("--relay")))
-        return runRelay();
+        return tamsel::probe::runRelayChild();
     return args.contains(QStringLiteral("--ellipse")) ? runEllipseProbe(args.contains(QStringLiteral("--clock")))
                                                       : runProbe();
 }

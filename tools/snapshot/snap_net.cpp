@@ -1,5 +1,6 @@
 #include "tools/snapshot/snapshot.h"
 
+#include "hub/phonepanel.h"
 #include "hub/relaywindow.h"
 #include "judge/judgewindow.h"
 
@@ -41,6 +42,13 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("net"), [](const ta
         relay.shareTextsCheck->setChecked(true);
         relay.scoreListBox->setPlainText(QStringLiteral("成绩列表\n1号 90\n\n2号 85"));
         save(QStringLiteral("net_relay_contest"), relay);
+
+        // A judge on a phone among them, and joins locked.
+        relay.judgeAddressList->addItem(QStringLiteral("手机 192.168.1.21"));
+        relay.judgeStateList->addItem(QStringLiteral("4号建立连接成功！"));
+        relay.phonePanel->lockPhonesButton->click();
+        save(QStringLiteral("net_relay_phones_locked"), relay);
+        relay.phonePanel->lockPhonesButton->click();
 
         // An empty address is refused before anything is dialled.
         relay.connectScreenButton->setEnabled(true);
