@@ -40,6 +40,8 @@ std::vector<HotKey> hotKeyActions(int key, Qt::KeyboardModifiers modifiers, cons
     row(key == Qt::Key_L && ctrl, HotKey::CloseLink);
     row(key == Qt::Key_M && alt, HotKey::Announce);
     row(key == Qt::Key_D && alt, HotKey::LoadTotals);
+    row(key == Qt::Key_PageDown && s.announcing, HotKey::NextPage);
+    row(key == Qt::Key_PageUp && s.announcing, HotKey::PreviousPage);
     return out;
 }
 

@@ -32,6 +32,8 @@ enum class HotKey {
     CloseLink, // Ctrl+L
     Announce, // Alt+M
     LoadTotals, // Alt+D
+    NextPage, // Page Down, while an announcement has pages
+    PreviousPage, // Page Up
 };
 
 // The window's state the hot keys depend on, read before the key is handled.
@@ -43,6 +45,7 @@ struct HotKeyState {
     bool resetEnabled = true;
     bool okVisible = false;
     bool panelVisible = false;
+    bool announcing = false; // the results are announced (Alt+M) and not returned from
 };
 
 // The actions of one key press, in the order of the hot-key table. Keys

@@ -2,6 +2,7 @@
 
 #include "common/text/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamsel::contest {
@@ -48,6 +49,11 @@ ContestLayout layOutContest(const LayoutInput& in)
     l.start = { px(w * 40 / 50), row };
     l.panel = { px(w / 100), px(h * 2 / 3) };
     return l;
+}
+
+double interfaceScale(QSize screenPixels)
+{
+    return std::max(1.0, std::min(screenPixels.width() / 1920.0, screenPixels.height() / 1080.0));
 }
 
 TitleFit fitTitle(int textHeight, double fontSize, int characters, int drawingWidth)

@@ -39,6 +39,12 @@ struct ContestLayout {
 
 ContestLayout layOutContest(const LayoutInput& in);
 
+// The title, the speaker line, the buttons, the settings panel and the
+// printed lines have fixed sizes, right for screens up to 1920 x 1080; on a
+// bigger one (a 4K projector) they grow by this factor, so that they take
+// the share of the screen they take at 1080p. At least 1.
+double interfaceScale(QSize screenPixels);
+
 // The contest title refitted after a change of its text or font size:
 // textHeight is the height of a text line in the window's current font (in
 // pixels), fontSize the title's font size.

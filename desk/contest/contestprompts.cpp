@@ -15,10 +15,11 @@ void ModalContestPrompts::showMessage(QWidget* parent, const QString& text)
     platform::showPlainMessage(parent, kTitle, text);
 }
 
-bool ModalContestPrompts::askYesNo(QWidget* parent, const QString& text, const QString& title)
+bool ModalContestPrompts::askYesNo(QWidget* parent, const QString& text, const QString& title, bool enterMeansYes)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     platform::makePlainBox(box, title);
+    box.setDefaultButton(enterMeansYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -14,8 +14,9 @@ class ContestPrompts {
 public:
     virtual ~ContestPrompts() = default;
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
-    // Yes / No; true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
+    // Yes / No; true for Yes. Enter gives `enterMeansYes`: a question whose
+    // Yes loses or repeats something takes No.
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title, bool enterMeansYes) = 0;
     // An input box with an empty default; nothing when it is cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& prompt) = 0;
 };
@@ -23,7 +24,7 @@ public:
 class ModalContestPrompts final : public ContestPrompts {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
-    bool askYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title, bool enterMeansYes) override;
     std::optional<QString> askText(QWidget* parent, const QString& prompt) override;
 };
 
@@ -32,7 +33,7 @@ public:
 class SilentContestPrompts final : public ContestPrompts {
 public:
     void showMessage(QWidget*, const QString&) override { }
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    bool askYesNo(QWidget*, const QString&, const QString&, bool) override { return false; }
     std::optional<QString> askText(QWidget*, const QString&) override { return std::nullopt; }
 };
 

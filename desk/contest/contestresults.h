@@ -85,6 +85,8 @@ inline const QString kRecoveryQuestion = QStringLiteral("恢复上次未保存�
 inline const QString kTotalsMissingMessage = QStringLiteral("未找到“总成绩.txt”请在根目录下自行编辑后再加载。");
 inline const QString kSaveQuestion = QStringLiteral("保存结果并清除列表？");
 inline const QString kSaveQuestionTitle = QStringLiteral("提示");
+// A second record with no count started since the last one.
+inline const QString kRecordAgainQuestion = QStringLiteral("这次计时已经记录过，再记录一次？");
 inline const QString kSavedMessage = QStringLiteral("单击列表后,结果自动保存在程序跟目录下!");
 // The list is emptied from elsewhere (the relay, the totals): what was recorded was saved first.
 inline const QString kSavedBeforeEmptyingMessage = QStringLiteral("清空列表前，成绩已保存到“%1”");

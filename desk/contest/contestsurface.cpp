@@ -27,29 +27,6 @@ void PrintedSurface::ellipse(QPointF centre, double radiusX, double radiusY, uns
     m_items.push_back(std::move(item));
 }
 
-Announcement announce(const QStringList& list, const AnnounceFrame& f)
-{
-    Announcement out;
-    double column = f.width / 20;
-    // A speaker line moved that far down still leaves room for one whole row.
-    const double top = std::max(0.0, std::min(f.speakerTop, f.height - f.lineHeight));
-    double y = top;
-    for (qsizetype i = 0; i <= list.size(); ++i) {
-        out.lines.push_back({ QPointF(column, y), i < list.size() ? list[i] : QString() });
-        // Rows go down half a speaker line apart; a row that would not be
-        // whole above the bottom edge opens the next column instead.
-        const double next = y + f.lineHeight + f.speakerHeight / 2;
-        if (next + f.lineHeight <= f.height) {
-            y = next;
-        } else {
-            column += 8 * f.speakerHeight;
-            y = top;
-        }
-    }
-    out.lastColumnX = column;
-    return out;
-}
-
 namespace {
 
 double gridTop(const VoteFrame& f)

@@ -37,33 +37,6 @@ private:
     std::vector<SurfaceItem> m_items;
 };
 
-// ----- the announcement of the results list ------------------------------------
-
-// The speaker line and window the columns are measured against.
-struct AnnounceFrame {
-    double width = 0; // window's drawing width W
-    double height = 0; // drawing height H
-    double speakerTop = 0; // T
-    double speakerHeight = 0; // Hs
-    double lineHeight = 0; // height of a printed line in the announcement's font
-};
-
-struct AnnouncedLine {
-    QPointF at;
-    QString text;
-    friend bool operator==(const AnnouncedLine&, const AnnouncedLine&) = default;
-};
-
-struct Announcement {
-    std::vector<AnnouncedLine> lines; // every list line, then one empty line
-    double lastColumnX = 0; // left over in the print cursor
-};
-
-// Lines go down under the speaker line, half a speaker line apart; a line
-// that would not be whole above the bottom starts a new column 8 speaker
-// heights further right, at the speaker line's top again.
-Announcement announce(const QStringList& list, const AnnounceFrame& frame);
-
 // ----- a judge's vote -------------------------------------------------------------
 
 struct VoteFrame {

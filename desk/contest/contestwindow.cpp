@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+
 namespace tamsel::contest {
 
 const QColor ContestWindow::kNormalBackground = QColor(208, 233, 248);
@@ -40,6 +42,14 @@ constexpr QSize kSpeakerBox(683, 60);
 constexpr int kTitleFontSize = 36;
 constexpr int kSpeakerFontSize = 30;
 constexpr QSize kPanelSize(640, 236);
+constexpr int kButtonSize = 56;
+constexpr int kButtonIconSize = 40;
+constexpr int kStatusFontSize = 10;
+
+int scaled(double v, double by)
+{
+    return int(std::lround(v * by));
+}
 
 QFont displayFont(int pointSize)
 {
@@ -129,8 +139,8 @@ void ContestWindow::buildControls()
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(contestButtonIcon(kind));
-        b->setIconSize(QSize(40, 40));
-        b->setFixedSize(56, 56);
+        b->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+        b->setFixedSize(kButtonSize, kButtonSize);
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -154,7 +164,7 @@ void ContestWindow::buildControls()
     statusLine = new QLabel(this);
     statusLine->setObjectName(QStringLiteral("statusLine"));
     QFont small(QStringLiteral("宋体"));
-    small.setPointSize(10);
+    small.setPointSize(kStatusFontSize);
     statusLine->setFont(small);
     statusLine->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     statusLine->setWordWrap(true);
@@ -241,6 +251,17 @@ void ContestWindow::buildPanel()
     resultsList->addItems(instructionLines());
     m_speaker = namesCombo->currentText();
     m_recorder = std::make_unique<ResultsRecorder>(resultsList);
+
+    pageHintLabel = new QLabel(QStringLiteral("公布成绩（Alt+M）多于一页时：PgDn 下一页，PgUp 上一页"), settingsPanel);
+    pageHintLabel->setObjectName(QStringLiteral("pageHintLabel"));
+    pageHintLabel->setWordWrap(true);
+    pageHintLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pageHintLabel->setGeometry(120, 162, 144, 64);
+
+    // Kept to grow the panel on a big screen (applyInterfaceScale).
+    for (QWidget* w : settingsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        m_panelDesign.emplace_back(w, w->geometry());
+    m_panelPoints = settingsPanel->font().pointSizeF();
 }
 
 void ContestWindow::connectControls()
@@ -291,6 +312,7 @@ void ContestWindow::connectControls()
 void ContestWindow::load()
 {
     m_factors = screenFactors(screenSize());
+    applyInterfaceScale(interfaceScale(screenSize()));
     const QScreen* s = screen();
     QSize size = screenSize();
     if (!m_screenOverride && s)
@@ -425,7 +447,15 @@ void ContestWindow::startClock()
 {
     // The clock reads the boxes as they are now.
     m_clock.setEntries(hoursBox->text(), minutesBox->text(), secondsBox->text());
+    const bool wasRunning = tickTimer->isActive();
     apply(m_clock.start(platform::services().clock->tickMs(), confirmButton->isVisible()));
+    if (wasRunning || !tickTimer->isActive())
+        return;
+    ++m_countSerial;
+    // A count never runs unseen: after the votes or an announcement the
+    // clock comes back as with Alt+N.
+    if (clockLabel->isHidden() || hundredthsLabel->isHidden())
+        returnFromAnnouncement();
 }
 
 void ContestWindow::stopClock()
@@ -567,6 +597,7 @@ HotKeyState ContestWindow::hotKeyState() const
     s.resetEnabled = resetButton->isEnabled();
     s.okVisible = confirmButton->isVisible();
     s.panelVisible = settingsPanel->isVisible();
+    s.announcing = m_announcing;
     return s;
 }
 
@@ -651,6 +682,8 @@ void ContestWindow::growTitle(int by)
     }
     speakerLabel->move(speakerLabel->x(), speakerLabel->y() + by);
     fitTitle();
+    if (m_announcing)
+        showAnnouncement();
 }
 
 void ContestWindow::hotKey(HotKey key)
@@ -712,6 +745,8 @@ void ContestWindow::hotKey(HotKey key)
     case HotKey::TitleDown:
         for (QLabel* l : { titleLabel, speakerLabel })
             l->move(l->x(), l->y() + (key == HotKey::TitleUp ? -10 : 10));
+        if (m_announcing)
+            showAnnouncement();
         break;
     case HotKey::TitleSmaller:
         growTitle(-1);
@@ -733,6 +768,12 @@ void ContestWindow::hotKey(HotKey key)
         break;
     case HotKey::LoadTotals:
         loadTotals();
+        break;
+    case HotKey::NextPage:
+        turnPage(1);
+        break;
+    case HotKey::PreviousPage:
+        turnPage(-1);
         break;
     }
 }
@@ -768,8 +809,41 @@ void ContestWindow::applyLayout()
     startButton->move(l.start);
     settingsPanel->move(l.panel);
     // Bottom right, beside the settings panel, so that the panel never hides it.
-    const int statusLeft = l.panel.x() + settingsPanel->width() + 12;
-    statusLine->setGeometry(statusLeft, height() - 58, std::max(0, width() - statusLeft - 14), 46);
+    const int statusLeft = l.panel.x() + settingsPanel->width() + scaled(12, m_uiScale);
+    statusLine->setGeometry(statusLeft, height() - scaled(58, m_uiScale),
+        std::max(0, width() - statusLeft - scaled(14, m_uiScale)), scaled(46, m_uiScale));
+    if (m_announcing)
+        showAnnouncement();
+}
+
+void ContestWindow::applyInterfaceScale(double scale)
+{
+    const double by = scale / m_uiScale;
+    if (qFuzzyCompare(by, 1.0))
+        return;
+    m_uiScale = scale;
+    // The operator's Shift+Left/Right steps are kept, grown with the rest.
+    for (QLabel* l : { titleLabel, speakerLabel }) {
+        QFont f = l->font();
+        f.setPointSize(std::max(1, scaled(f.pointSize(), by)));
+        l->setFont(f);
+        l->resize(l->width(), std::max(1, scaled(l->height(), by)));
+    }
+    for (QPushButton* b : { settingsButton, resetButton, recordButton, stopButton, startButton }) {
+        b->setFixedSize(scaled(kButtonSize, scale), scaled(kButtonSize, scale));
+        b->setIconSize(QSize(scaled(kButtonIconSize, scale), scaled(kButtonIconSize, scale)));
+    }
+    QFont panelFont = settingsPanel->font();
+    panelFont.setPointSizeF(m_panelPoints * scale);
+    settingsPanel->setFont(panelFont);
+    settingsPanel->resize(scaled(kPanelSize.width(), scale), scaled(kPanelSize.height(), scale));
+    for (const auto& [control, design] : m_panelDesign)
+        control->setGeometry(scaled(design.x(), scale), scaled(design.y(), scale), scaled(design.width(), scale),
+            scaled(design.height(), scale));
+    QFont statusFont = statusLine->font();
+    statusFont.setPointSizeF(kStatusFontSize * scale);
+    statusLine->setFont(statusFont);
+    fitTitle();
 }
 
 void ContestWindow::resizeEvent(QResizeEvent* event)
@@ -794,8 +868,10 @@ void ContestWindow::enterFullScreen()
 {
     m_fullScreen = true;
     // The projector is usually another screen: scale to the one the window is on.
-    if (!m_screenOverride)
+    if (!m_screenOverride) {
         m_factors = screenFactors(screenSize());
+        applyInterfaceScale(interfaceScale(screenSize()));
+    }
     clearMask();
     if (m_screenOverride) {
         // A pretended screen (pictures, measurements): fill it ourselves, as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/contest/announcement.h"
 #include "desk/contest/contestclock.h"
 #include "desk/contest/contestkeys.h"
 #include "desk/contest/contestlayout.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -94,6 +96,7 @@ public:
     QListWidget* resultsList = nullptr;
     QListWidget* pictureList = nullptr;
     QLabel* statusLine = nullptr; // the link's state, who was refused, the latest notice
+    QLabel* pageHintLabel = nullptr; // how an announcement's pages are turned
     QTimer* tickTimer = nullptr; // once a hundredth while the clock runs; the warning poller rides on it
     link::SocketArray* relayLinks = nullptr; // 0 listens, 1... accepted
 
@@ -106,6 +109,10 @@ public:
     bool seeThrough() const;
     bool hasBackgroundPicture() const { return !m_picture.isNull(); }
     bool isFullScreenMode() const { return m_fullScreen; }
+    bool isAnnouncing() const { return m_announcing; }
+    int announcedPage() const { return m_announcePage; }
+    // How much the fixed-size parts are grown for the screen (interfaceScale).
+    double interfaceScaleInUse() const { return m_uiScale; }
     QStringList results() const;
 
     static const QColor kNormalBackground; // RGB(208, 233, 248)
@@ -125,7 +132,7 @@ public:
     void saveResults(); // and empties the list
     void showChosenPicture();
     void hotKey(HotKey key);
-    void announce();
+    void announce(); // the operator's Alt+M: the settings panel goes too
     void loadTotals();
     // After an unclean end: asks whether to take back the results list kept
     // in the recovery file. Runs by itself once the window has opened.
@@ -167,6 +174,12 @@ private:
     bool filterEntryKey(QLineEdit* box, QKeyEvent* key);
     void setSpeaker(const QString& name);
     void fitTitle();
+    // The results list over the window; a relay's announcement leaves the
+    // settings panel where the operator may be typing.
+    void announceResults(bool hidePanel);
+    void showAnnouncement(); // the current page, laid out again
+    void turnPage(int by);
+    void applyInterfaceScale(double scale);
     bool fillFromTotals(); // false when 总成绩.txt is missing
     void clearResults(); // empties the list; nothing is left to recover
     // Before anything but the operator's save empties the list: what was
@@ -226,6 +239,15 @@ private:
     QString m_speaker; // what a record writes: the last name picked here or sent by the relay
     bool m_namesBoxPicked = true; // the names box holds the operator's pick, not an older name
     int m_printCursor = 26;
+    bool m_announcing = false;
+    int m_announcePage = 0;
+    double m_uiScale = 1;
+    std::vector<std::pair<QWidget*, QRect>> m_panelDesign; // the panel's controls where they were built
+    double m_panelPoints = 0; // the panel's font size as built
+    // Each start begins a new count; a record notes the count it wrote, so
+    // that a second record of the same count is asked about first.
+    int m_countSerial = 0;
+    int m_recordedSerial = -1;
     int m_fileCounter = 0;
     bool m_unsaved = false; // the list holds times recorded here and not saved yet
     QTimer* m_recoveryDue = nullptr;

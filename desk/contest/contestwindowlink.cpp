@@ -151,7 +151,7 @@ void ContestWindow::handleMessage(const BigScreenMessage& m)
         printStatus(QStringLiteral("已经连接成功!"));
         break;
     case BigScreenMessage::Kind::Announce:
-        announce();
+        announceResults(false);
         break;
     case BigScreenMessage::Kind::Wipe:
         clockLabel->hide();

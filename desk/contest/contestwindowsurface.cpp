@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
+#include <map>
+
 namespace tamsel::contest {
 namespace {
 
@@ -117,6 +120,7 @@ void ContestWindow::wipe()
     if (m_recorder)
         m_recorder->wipe();
     m_surface.wipe();
+    m_announcing = false;
     m_votes.clear();
     m_voteScale = 1;
     m_itemBounds.clear();
@@ -125,8 +129,8 @@ void ContestWindow::wipe()
 
 void ContestWindow::printAt(double x, const QString& text)
 {
-    m_surface.print(QPointF(x, m_printCursor), text, m_printFontSize, rgbOf(m_printColour));
-    m_printCursor += kStatusStep;
+    m_surface.print(QPointF(x, m_printCursor), text, m_printFontSize * m_uiScale, rgbOf(m_printColour));
+    m_printCursor += int(std::lround(kStatusStep * m_uiScale));
     updateItemsFrom(m_surface.items().size() - 1);
 }
 
@@ -285,14 +289,18 @@ void ContestWindow::showChosenPicture()
 
 void ContestWindow::recordTime()
 {
+    // A stray Enter after a record must not write the same time twice unasked.
+    if (m_recordedSerial == m_countSerial && !m_prompts->askYesNo(this, kRecordAgainQuestion, kSaveQuestionTitle, false))
+        return;
+    m_recordedSerial = m_countSerial;
     const QPalette clockPalette = clockLabel->palette();
     m_printColour = clockPalette.color(QPalette::WindowText);
     m_printFontSize = 20;
     const QString speaker = m_speaker;
     m_surface.print(QPointF(12, m_printCursor), recordText(speaker, clockLabel->text(), hundredthsLabel->text()),
-        m_printFontSize, rgbOf(m_printColour));
+        m_printFontSize * m_uiScale, rgbOf(m_printColour));
     updateItemsFrom(m_surface.items().size() - 1);
-    m_printCursor += kStatusStep;
+    m_printCursor += int(std::lround(kStatusStep * m_uiScale));
     m_printFontSize = 10;
     resultsList->addItem(recordLine(results(), speaker, clockLabel->text(), hundredthsLabel->text()));
     m_recorder->recorded(platform::services().clock->now());
@@ -320,7 +328,7 @@ void ContestWindow::offerRecovery()
     const std::optional<Recovery> kept = readRecovery(dataFolder());
     if (!kept || m_unloaded)
         return;
-    if (!m_prompts->askYesNo(this, kRecoveryQuestion, kSaveQuestionTitle)) {
+    if (!m_prompts->askYesNo(this, kRecoveryQuestion, kSaveQuestionTitle, true)) {
         removeRecovery(dataFolder());
         return;
     }
@@ -361,7 +369,9 @@ bool ContestWindow::keepUnsavedResults()
 
 void ContestWindow::saveResults()
 {
-    if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle))
+    // Enter answers No: a stray click on the list and an Enter meant for
+    // something else keep the list.
+    if (!m_prompts->askYesNo(this, kSaveQuestion, kSaveQuestionTitle, false))
         return;
     const ResultsSave out = saveResultsWithTableAndReport(
         m_programDir, m_fileCounter, m_recorder->rows(), titleLabel->text(), platform::services().clock->now());
@@ -397,24 +407,61 @@ bool ContestWindow::fillFromTotals()
 
 void ContestWindow::announce()
 {
+    announceResults(true);
+}
+
+void ContestWindow::announceResults(bool hidePanel)
+{
     for (QWidget* w : { static_cast<QWidget*>(clockLabel), static_cast<QWidget*>(speakerLabel),
-             static_cast<QWidget*>(hundredthsLabel), static_cast<QWidget*>(settingsPanel) })
+             static_cast<QWidget*>(hundredthsLabel) })
         w->hide();
+    if (hidePanel)
+        settingsPanel->hide();
     setMainButtonsVisible(false);
     wipe();
-    m_printFontSize = speakerLabel->font().pointSizeF();
+    m_announcing = true;
+    m_announcePage = 0;
+    showAnnouncement();
+}
+
+void ContestWindow::showAnnouncement()
+{
+    m_surface.wipe();
+    m_itemBounds.clear();
     AnnounceFrame f;
     f.width = width();
     f.height = height();
     f.speakerTop = speakerLabel->y();
     f.speakerHeight = speakerLabel->height();
-    f.lineHeight = QFontMetricsF(printFont(m_printFontSize)).height();
-    const Announcement a = contest::announce(results(), f);
+    // Measured in the font the rows are printed in, one set of metrics per size.
+    std::map<double, QFontMetricsF> metrics;
+    const auto metricsAt = [&metrics](double points) -> const QFontMetricsF& {
+        auto at = metrics.find(points);
+        if (at == metrics.end())
+            at = metrics.emplace(points, QFontMetricsF(printFont(points))).first;
+        return at->second;
+    };
+    AnnounceFont font;
+    font.points = speakerLabel->font().pointSizeF();
+    font.lineHeight = [&](double points) { return metricsAt(points).height(); };
+    font.width = [&](const QString& text, double points) { return metricsAt(points).horizontalAdvance(text); };
+    const Announcement a = contest::announce(results(), f, font, m_announcePage);
+    m_announcePage = a.page;
+    const unsigned colour = rgbOf(m_printColour);
     for (const AnnouncedLine& line : a.lines)
-        m_surface.print(line.at, line.text, m_printFontSize, rgbOf(m_printColour));
+        m_surface.print(line.at, line.text, a.points, colour);
+    if (!a.pageLine.text.isEmpty())
+        m_surface.print(a.pageLine.at, a.pageLine.text, a.points, colour);
     m_printCursor = int(a.lastColumnX);
     m_printFontSize = 10;
     update();
+}
+
+void ContestWindow::turnPage(int by)
+{
+    // Past the last page stays on it (the layout clamps); before the first on the first.
+    m_announcePage = std::max(0, m_announcePage + by);
+    showAnnouncement();
 }
 
 void ContestWindow::returnFromAnnouncement()
@@ -427,10 +474,10 @@ void ContestWindow::returnFromAnnouncement()
 
 void ContestWindow::drawVote(qint64 judge, bool known, bool agree)
 {
+    // The settings panel stays: the operator may be typing the next name.
     clockLabel->hide();
     hundredthsLabel->hide();
     setMainButtonsVisible(false);
-    settingsPanel->hide();
     m_votes.push_back({ judge, known, agree });
     if (known && m_recorder->vote(judge, agree))
         keepRecoverySoon();

@@ -140,6 +140,12 @@ HotKeyState panelAfterOk()
     s.panelVisible = true;
     return s;
 }
+HotKeyState announcing()
+{
+    HotKeyState s;
+    s.announcing = true;
+    return s;
+}
 
 class HotKeys : public ::testing::TestWithParam<KeyCase> { };
 
@@ -194,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HotKeys,
         KeyCase { "CtrlL", Qt::Key_L, ctrl, running(), { H::CloseLink } },
         KeyCase { "AltM", Qt::Key_M, alt, loaded(), { H::Announce } },
         KeyCase { "AltD", Qt::Key_D, alt, loaded(), { H::LoadTotals } },
-        KeyCase { "CtrlDIsNotAltD", Qt::Key_D, ctrl, loaded(), {} }),
+        KeyCase { "CtrlDIsNotAltD", Qt::Key_D, ctrl, loaded(), {} },
+        KeyCase { "PageDownTurnsAnAnnouncementsPage", Qt::Key_PageDown, none, announcing(), { H::NextPage } },
+        KeyCase { "PageUpTurnsBack", Qt::Key_PageUp, none, announcing(), { H::PreviousPage } },
+        KeyCase { "PageDownWithoutAnAnnouncementIsTheControls", Qt::Key_PageDown, none, loaded(), {} }),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

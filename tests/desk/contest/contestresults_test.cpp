@@ -195,67 +195,6 @@ TEST_F(ResultsFolder, TotalsFileIsReadFromTheFolder)
         (QStringList { QStringLiteral("一号 95"), QStringLiteral("二号 90"), QStringLiteral("三号 88") }));
 }
 
-// ----- announcement --------------------------------------------------------------------------
-
-TEST(Announce, FitsUnderTheSpeakerLineThenStartsANewColumn)
-{
-    // Lines step 40 + 30 = 70 from the speaker line's top at 220; the bottom is 768 - 30 = 738:
-    // the eighth line still starts above it, the ninth opens the second column.
-    AnnounceFrame f { 1366, 768, 220, 60, 40 };
-    QStringList list;
-    for (int i = 1; i <= 9; ++i)
-        list << QString::number(i);
-    const Announcement a = announce(list, f);
-    ASSERT_EQ(a.lines.size(), 10u) << "every line, then an empty one";
-    const double first = 1366.0 / 20;
-    const double second = first + 8 * 60;
-    const std::vector<AnnouncedLine> expected { { { first, 220 }, QStringLiteral("1") },
-        { { first, 290 }, QStringLiteral("2") }, { { first, 360 }, QStringLiteral("3") },
-        { { first, 430 }, QStringLiteral("4") }, { { first, 500 }, QStringLiteral("5") },
-        { { first, 570 }, QStringLiteral("6") }, { { first, 640 }, QStringLiteral("7") },
-        { { first, 710 }, QStringLiteral("8") }, { { second, 220 }, QStringLiteral("9") },
-        { { second, 290 }, QString() } };
-    EXPECT_EQ(a.lines, expected);
-    EXPECT_DOUBLE_EQ(a.lastColumnX, second);
-}
-
-// Whatever the screen and the speaker line's font, no row runs past the
-// bottom edge (a row cut in half is what the audience saw at 1920 x 1080).
-TEST(Announce, EveryRowIsWholeAboveTheBottom)
-{
-    struct Case {
-        double width, height, top, speaker, line;
-    };
-    const Case cases[] = {
-        { 1920, 1080, 1080.0 * 28 / 88, 60, 57.6 },
-        { 1366, 768, 768.0 * 28 / 88, 60, 57.6 },
-        { 3840, 2160, 2160.0 * 28 / 88, 60, 57.6 },
-        { 1920, 1080, 1060, 60, 57.6 }, // the speaker line moved down to the bottom
-        { 1366, 768, 240, 20, 120 }, // a large font on a short speaker line
-    };
-    QStringList list;
-    for (int i = 1; i <= 40; ++i)
-        list << QStringLiteral("%1号").arg(i);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.height);
-        SCOPED_TRACE(c.top);
-        const Announcement a = announce(list, AnnounceFrame { c.width, c.height, c.top, c.speaker, c.line });
-        ASSERT_EQ(a.lines.size(), 41u);
-        for (const AnnouncedLine& l : a.lines) {
-            EXPECT_GE(l.at.y(), 0) << l.text.toStdString();
-            EXPECT_LE(l.at.y() + c.line, c.height) << l.text.toStdString();
-        }
-    }
-}
-
-TEST(Announce, AnEmptyListPrintsOneEmptyLine)
-{
-    const Announcement a = announce({}, AnnounceFrame { 800, 600, 100, 40, 20 });
-    ASSERT_EQ(a.lines.size(), 1u);
-    EXPECT_EQ(a.lines[0], (AnnouncedLine { { 40, 100 }, QString() }));
-    EXPECT_DOUBLE_EQ(a.lastColumnX, 40);
-}
-
 // ----- votes -----------------------------------------------------------------------------------
 
 struct VoteCase {

@@ -112,6 +112,7 @@ TEST_F(ContestExport, AClearOrTotalsOverTheLinkSaveTheRecordsFirst)
         relay(QStringLiteral("#rennam张三"));
         relay(QStringLiteral("@#toupy1"));
         press(Qt::Key_F4);
+        prompts.questions.clear(); // the second case records the same count again: asked and answered
         relay(QStringLiteral("@#toupn2"));
         const QStringList recorded = form->results();
         relay(c.message);
@@ -127,9 +128,9 @@ TEST_F(ContestExport, AClearOrTotalsOverTheLinkSaveTheRecordsFirst)
         relay(c.message);
         EXPECT_EQ(form->results(), c.after);
         EXPECT_FALSE(QFile::exists(path(contest::resultsFileName(++number)))) << "a repeat saves nothing";
+        EXPECT_TRUE(prompts.questions.isEmpty()) << "the relay's messages ask nothing";
     }
     EXPECT_TRUE(services.web.opened.isEmpty());
-    EXPECT_TRUE(prompts.questions.isEmpty());
 }
 
 TEST_F(ContestExport, AClearThatCannotSaveLeavesTheList)

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <tuple>
+
 using namespace tamsel;
 using namespace tamsel::test;
 using contest::ContestWindow;
@@ -118,26 +120,67 @@ protected:
         for (int i = 0; i < std::abs(steps); ++i)
             press(steps > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
     }
-    static QRectF textRect(const SurfaceItem& item)
+    static QFont printFont(const SurfaceItem& item)
     {
         QFont font(QStringLiteral("宋体"));
         font.setPointSizeF(item.fontSize);
-        const QFontMetricsF m(font);
+        return font;
+    }
+    static QRectF textRect(const SurfaceItem& item)
+    {
+        const QFontMetricsF m(printFont(item));
         return QRectF(item.at, QSizeF(m.horizontalAdvance(item.text), m.height()));
     }
+    // Where the line's glyphs put ink, as the window draws it (from its baseline).
+    static QRectF inkRect(const SurfaceItem& item)
+    {
+        const QFontMetricsF m(printFont(item));
+        return m.tightBoundingRect(item.text).translated(item.at + QPointF(0, m.ascent()));
+    }
+    static double inkHeight(const SurfaceItem& item) { return QFontMetricsF(printFont(item)).height(); }
 };
 
-TEST_P(ContestWholeOnScreen, EveryAnnouncedRowIsWhole)
+// 30 and 99 speakers announced, the pages turned with Page Down: every row's
+// ink on the screen, no two rows' ink meeting, every row shown once.
+TEST_P(ContestWholeOnScreen, EveryAnnouncedRowIsWholeApartAndShownOnce)
 {
-    form->resultsList->clear();
-    for (int i = 1; i <= 30; ++i)
-        form->resultsList->addItem(QStringLiteral("%1号 9%2分").arg(i).arg(i % 10));
-    press(Qt::Key_M, Qt::AltModifier);
-    ASSERT_EQ(printedTexts().size(), 31);
-    for (const SurfaceItem& item : form->surface().items()) {
-        const QRectF r = textRect(item);
-        EXPECT_GE(r.top(), 0) << item.text.toStdString();
-        EXPECT_LE(r.bottom(), form->height()) << item.text.toStdString();
+    const QString name = QStringLiteral("欧阳明月清风细雨朝霞晚照春华秋实");
+    for (int count : { 30, 99 }) {
+        SCOPED_TRACE(count);
+        form->resultsList->clear();
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << contest::recordLine(list, name.left(2 + (i * 7) % 15), QStringLiteral("0:4:59"), QStringLiteral(":7"));
+        form->resultsList->addItems(list);
+        press(Qt::Key_M, Qt::AltModifier);
+        // Never below what is read from the back of the hall, unless the
+        // operator made the speaker line smaller than that.
+        SurfaceItem speakerSized;
+        speakerSized.fontSize = form->speakerLabel->font().pointSizeF();
+        const double readable = std::min(form->height() / 40.0, inkHeight(speakerSized));
+        QStringList seen;
+        for (int page = 0; page < 10; ++page) {
+            const QString pageLine = QStringLiteral("第 %1/").arg(page + 1);
+            std::vector<QRectF> inks;
+            for (const SurfaceItem& item : form->surface().items()) {
+                inks.push_back(inkRect(item));
+                EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(form->size())).contains(inks.back())) << item.text.toStdString();
+                if (!item.text.startsWith(QStringLiteral("第 ")))
+                    seen << item.text;
+                else
+                    EXPECT_TRUE(item.text.startsWith(pageLine)) << item.text.toStdString();
+                EXPECT_GE(inkHeight(item), readable) << item.fontSize << " pt";
+            }
+            for (std::size_t i = 0; i < inks.size(); ++i)
+                for (std::size_t j = i + 1; j < inks.size(); ++j)
+                    EXPECT_FALSE(inks[i].intersects(inks[j])) << i << " and " << j;
+            if (seen.size() >= count)
+                break;
+            press(Qt::Key_PageDown);
+            EXPECT_EQ(form->announcedPage(), page + 1);
+        }
+        EXPECT_EQ(seen, list);
+        press(Qt::Key_N, Qt::AltModifier);
     }
 }
 
@@ -160,7 +203,8 @@ TEST_P(ContestWholeOnScreen, NinetyNineJudgesMarksAreAllOnScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ContestWholeOnScreen,
-    ::testing::Values(WholeOnScreenCase { { 1366, 768 }, 0 }, WholeOnScreenCase { { 1920, 1080 }, 0 },
+    ::testing::Values(WholeOnScreenCase { { 1024, 768 }, 0 }, WholeOnScreenCase { { 1366, 768 }, 0 },
+        WholeOnScreenCase { { 1920, 1080 }, 0 },
         WholeOnScreenCase { { 3840, 2160 }, 0 }, WholeOnScreenCase { { 1920, 1080 }, 20 },
         WholeOnScreenCase { { 1366, 768 }, -20 }));
 
@@ -295,6 +339,7 @@ TEST_F(ContestWindowTest, AClickOnTheListAsksOnceAndSavesOnce)
     form->openSettingsPanel();
     QTest::mouseClick(form->resultsList->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|保存结果并清除列表？") });
+    EXPECT_EQ(prompts.enterAnswers, QList<bool> { false }) << "Enter keeps the list";
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("比赛0.txt"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("比赛1.txt"))));
 }
@@ -433,7 +478,7 @@ TEST_F(ContestWindowTest, AnnouncementRunsIntoASecondColumnAndAltNReturns)
     ASSERT_EQ(columns.size(), 2u);
     EXPECT_DOUBLE_EQ(*columns.rbegin() - *columns.begin(), 8.0 * form->speakerLabel->height());
     EXPECT_EQ(form->printCursor(), int(*columns.rbegin()));
-    EXPECT_EQ(printedTexts().size(), 13);
+    EXPECT_EQ(printedTexts().size(), 12);
 
     press(Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(form->clockLabel->isVisible());
@@ -612,6 +657,127 @@ TEST_F(ContestWindowTest, StopSilencesTheDesksMusic)
     press(Qt::Key_F5);
     EXPECT_FALSE(form->tickTimer->isActive());
     EXPECT_TRUE(services.music.address().isEmpty());
+}
+
+// The operator types the next name while judges vote and the relay announces:
+// the panel stays, the typing goes on, and the Enter adds the name.
+TEST_F(ContestVotes, NothingFromTheRelayTakesTheOperatorsTyping)
+{
+    press(Qt::Key_F4);
+    form->openSettingsPanel();
+    form->confirmSettings();
+    form->namesCombo->setFocus();
+    form->namesCombo->lineEdit()->setText(QStringLiteral("王"));
+    ASSERT_TRUE(form->namesCombo->lineEdit()->hasFocus());
+    for (const QString& m : { ContestLink::vote(true, QStringLiteral("1")), QStringLiteral("#huanyuan"),
+             QStringLiteral("#rennam李四"), ContestLink::vote(false, QStringLiteral("2")), ContestLink::announce() }) {
+        receive(m);
+        EXPECT_TRUE(form->settingsPanel->isVisible()) << m.toStdString();
+        EXPECT_TRUE(form->namesCombo->lineEdit()->hasFocus()) << m.toStdString();
+    }
+    form->namesCombo->lineEdit()->insert(QStringLiteral("五"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->namesCombo->currentText(), QStringLiteral("王五"));
+    EXPECT_EQ(form->results().size(), 6) << "only the record before";
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(ContestVotes, StartingACountShowsTheClockTheVotesHid)
+{
+    form->openSettingsPanel();
+    form->secondsBox->setText(QStringLiteral("30"));
+    form->confirmSettings();
+    form->closeSettingsPanel();
+    receive(QStringLiteral("@#toupy1"));
+    ASSERT_FALSE(form->clockLabel->isVisible());
+    press(Qt::Key_F1);
+    ASSERT_TRUE(form->tickTimer->isActive());
+    EXPECT_TRUE(form->clockLabel->isVisible());
+    EXPECT_TRUE(form->hundredthsLabel->isVisible());
+    EXPECT_TRUE(form->speakerLabel->isVisible());
+    EXPECT_TRUE(ellipses(*form).empty()) << "the last speaker's votes are wiped, as with Alt+N";
+
+    // A refused start (the time is zero) shows nothing.
+    press(Qt::Key_F5);
+    press(Qt::Key_F9);
+    receive(QStringLiteral("#huanyuan"));
+    press(Qt::Key_F1);
+    EXPECT_FALSE(form->tickTimer->isActive());
+    EXPECT_FALSE(form->clockLabel->isVisible());
+}
+
+// One count, one record: a second record of it asks, and Enter says no.
+TEST_F(ContestWindowTest, ASecondRecordOfTheSameCountAsksFirst)
+{
+    press(Qt::Key_F4);
+    ASSERT_EQ(form->results().size(), 6);
+    prompts.yes = false;
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->results().size(), 6);
+    EXPECT_EQ(prompts.questions, QStringList { QStringLiteral("提示|") + contest::kRecordAgainQuestion });
+    EXPECT_EQ(prompts.enterAnswers, QList<bool> { false });
+    prompts.yes = true;
+    press(Qt::Key_F4);
+    EXPECT_EQ(form->results().size(), 7) << "asked and answered yes";
+
+    // A new count records without a question.
+    prompts.questions.clear();
+    form->openSettingsPanel();
+    form->secondsBox->setText(QStringLiteral("5"));
+    form->confirmSettings();
+    form->closeSettingsPanel();
+    press(Qt::Key_F1);
+    press(Qt::Key_F5);
+    press(Qt::Key_F4);
+    EXPECT_EQ(form->results().size(), 8);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+// A 4K projector shows the fixed-size parts as a 1080p one does, only sharper.
+TEST_F(ContestWindowTest, OnA4KScreenTheFixedPartsGrowWithIt)
+{
+    const auto measure = [this] {
+        return std::tuple { form->titleLabel->font().pointSize(), form->speakerLabel->font().pointSize(),
+            form->speakerLabel->height(), form->settingsPanel->size(), form->startButton->size(),
+            form->confirmButton->geometry(), form->settingsPanel->font().pointSizeF() };
+    };
+    open(QSize(1920, 1080));
+    EXPECT_EQ(form->interfaceScaleInUse(), 1.0);
+    const auto [title, speaker, speakerHeight, panel, button, confirm, panelPoints] = measure();
+    open(QSize(3840, 2160));
+    EXPECT_EQ(form->interfaceScaleInUse(), 2.0);
+    const auto [title4k, speaker4k, speakerHeight4k, panel4k, button4k, confirm4k, panelPoints4k] = measure();
+    EXPECT_EQ(title4k, 2 * title);
+    EXPECT_EQ(speaker4k, 2 * speaker);
+    EXPECT_EQ(speakerHeight4k, 2 * speakerHeight);
+    EXPECT_EQ(panel4k, 2 * panel);
+    EXPECT_EQ(button4k, 2 * button);
+    EXPECT_EQ(confirm4k, QRect(confirm.topLeft() * 2, confirm.size() * 2));
+    EXPECT_DOUBLE_EQ(panelPoints4k, 2 * panelPoints);
+    press(Qt::Key_F4);
+    EXPECT_EQ(form->surface().items().front().fontSize, 40) << "a record is printed twice as large";
+    EXPECT_EQ(form->printCursor(), 26 + 52);
+}
+
+// The title keys work on the announcement: its rows follow the speaker line.
+TEST_F(ContestWindowTest, TheTitleKeysLayTheAnnouncementOutAgain)
+{
+    form->resultsList->clear();
+    for (int i = 1; i <= 3; ++i)
+        form->resultsList->addItem(QStringLiteral("%1号 9%2分").arg(i).arg(i));
+    press(Qt::Key_M, Qt::AltModifier);
+    ASSERT_TRUE(form->isAnnouncing());
+    const double size = form->surface().items().front().fontSize;
+    const double top = form->surface().items().front().at.y();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(form->surface().items().front().fontSize, size + 1);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(form->surface().items().front().at.y(), top + 1 + 10);
+    EXPECT_EQ(printedTexts().size(), 3);
+    press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_FALSE(form->isAnnouncing());
+    press(Qt::Key_PageDown);
+    EXPECT_TRUE(form->surface().items().empty()) << "Page Down does nothing without an announcement";
 }
 
 } // namespace

@@ -34,9 +34,10 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
 
 struct ScriptedContestPrompts final : contest::ContestPrompts {
     void showMessage(QWidget*, const QString& text) override { messages << text; }
-    bool askYesNo(QWidget*, const QString& text, const QString& title) override
+    bool askYesNo(QWidget*, const QString& text, const QString& title, bool enterMeansYes) override
     {
         questions << title + u'|' + text;
+        enterAnswers << enterMeansYes;
         return yes;
     }
     std::optional<QString> askText(QWidget*, const QString& prompt) override
@@ -51,6 +52,7 @@ struct ScriptedContestPrompts final : contest::ContestPrompts {
         return a;
     }
     QStringList messages, questions, prompts;
+    QList<bool> enterAnswers; // what Enter would have answered, question by question
     std::deque<std::optional<QString>> answers;
     bool yes = true;
 };

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <QFile>
 
 using namespace tamsel;
 using namespace tamsel::test;
@@ -72,6 +74,89 @@ TEST_F(ContestKeysOnX, AfterThePanelClosesKeysActOnTheWindowAndTheRelaysNameIsRe
     ASSERT_TRUE(typeKeys({ QStringLiteral("F4") }));
     ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 3; }));
     EXPECT_TRUE(form->results().last().contains(QStringLiteral("#Zhang:")));
+}
+
+// Answers the next box the window opens with `key`, typed into the box once
+// it is up (from inside its own loop).
+void answerNextBox(const QString& key)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, key] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        EXPECT_TRUE(focusWindow(*box));
+        EXPECT_TRUE(typeKeys({ key }));
+    });
+    poll->start(20);
+}
+
+bool clickOn(QWidget& widget, QPoint at)
+{
+    const QPoint inWindow = widget.mapTo(widget.window(), at);
+    return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(widget.window()->winId()),
+               QString::number(inWindow.x()), QString::number(inWindow.y()) })
+        && xdotool({ QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// The real boxes: a stray click on the results list and an Enter keep the
+// list; an Enter after a record does not record the same count again.
+TEST_F(ContestKeysOnX, EnterAnswersNoWhereYesLosesOrRepeats)
+{
+    form->setPrompts(nullptr);
+    ASSERT_TRUE(typeKeys({ QStringLiteral("F4") }));
+    ASSERT_TRUE(waitFor([&] { return form->results().size() == 6; }));
+
+    answerNextBox(QStringLiteral("Return"));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitFor([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(focusWindow(*form));
+    EXPECT_EQ(form->results().size(), 6) << "the same count was not recorded twice";
+
+    form->openSettingsPanel();
+    form->confirmSettings();
+    ASSERT_TRUE(focusWindow(*form));
+    answerNextBox(QStringLiteral("Return"));
+    ASSERT_TRUE(clickOn(*form->resultsList->viewport(), QPoint(20, 10)));
+    ASSERT_TRUE(waitFor([&] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(form->results().size(), 6) << "the list is kept";
+    EXPECT_FALSE(QFile::exists(path(contest::resultsFileName(0)))) << "and nothing saved";
+}
+
+// Judges vote and the relay names the speaker while the operator types the
+// next name: the letters and the Enter stay in the names box. Then a count
+// started after the votes is seen.
+TEST_F(ContestKeysOnX, VotesWhileTheOperatorTypesAndACountAfterThem)
+{
+    ASSERT_TRUE(typeKeys({ QStringLiteral("F4") }));
+    ASSERT_TRUE(waitFor([&] { return form->results().size() == 6; }));
+    form->openSettingsPanel();
+    form->secondsBox->setText(QStringLiteral("30"));
+    form->confirmSettings();
+    form->namesCombo->setFocus();
+    ASSERT_TRUE(waitFor([&] { return form->namesCombo->lineEdit()->hasFocus(); }));
+    form->namesCombo->lineEdit()->clear();
+    const QStringList messages { ContestLink::vote(true, QStringLiteral("1")), ContestLink::vote(false, QStringLiteral("2")),
+        ContestLink::speakerName(QStringLiteral("李四")), ContestLink::vote(true, QStringLiteral("3")) };
+    const QStringList letters { QStringLiteral("W"), QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("g") };
+    for (int i = 0; i < letters.size(); ++i) {
+        ASSERT_TRUE(typeKeys({ letters[i] }));
+        form->handleMessage(ContestLink::dispatchBigScreen(messages[i]));
+    }
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitFor([&] { return form->speakerLabel->text() == QStringLiteral("Wang"); }));
+    EXPECT_TRUE(form->settingsPanel->isVisible());
+    EXPECT_EQ(form->results().size(), 6) << "the Enter named the speaker and recorded nothing";
+    EXPECT_EQ(prompts.questions, QStringList());
+
+    form->closePanelButton->click();
+    ASSERT_FALSE(form->clockLabel->isVisible()) << "the votes hid the clock";
+    ASSERT_TRUE(typeKeys({ QStringLiteral("F1") }));
+    ASSERT_TRUE(waitFor([&] { return form->tickTimer->isActive(); }));
+    EXPECT_TRUE(form->clockLabel->isVisible());
+    EXPECT_TRUE(form->hundredthsLabel->isVisible());
 }
 
 } // namespace

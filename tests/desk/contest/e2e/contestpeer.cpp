@@ -53,7 +53,7 @@ struct LoggedPrompts final : contest::ContestPrompts {
     {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
-    bool askYesNo(QWidget*, const QString& text, const QString&) override
+    bool askYesNo(QWidget*, const QString& text, const QString&, bool) override
     {
         std::fprintf(stderr, "question: %s\n", text.toUtf8().constData());
         return yes;
