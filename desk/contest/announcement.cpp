@@ -65,14 +65,16 @@ Announcement announce(const QStringList& list, const AnnounceFrame& f, const Ann
         }
         return g;
     };
-    Grid g = rowsFor(f.height);
+    // A margin at the bottom as at the right: projectors often cut the edges.
+    const double bottom = f.height - f.height / 40;
+    Grid g = rowsFor(bottom);
     const int perPage = std::max(1, g.rows * std::max(1, g.columns));
     int pages = std::max<int>(1, int((list.size() + perPage - 1) / perPage));
     AnnouncedLine pageLine;
     if (pages > 1) {
         // Pages keep a line at the bottom for "第 2/4 页".
         const double pageLineHeight = font.lineHeight(g.points);
-        g = rowsFor(f.height - pageLineHeight);
+        g = rowsFor(bottom - pageLineHeight);
         const int perPageNow = std::max(1, g.rows * std::max(1, g.columns));
         pages = std::max<int>(1, int((list.size() + perPageNow - 1) / perPageNow));
     }
@@ -99,7 +101,7 @@ Announcement announce(const QStringList& list, const AnnounceFrame& f, const Ann
     out.lastColumnX = column;
     if (pages > 1) {
         const QString text = pageText(out.page, pages);
-        out.pageLine = { QPointF(g.right - font.width(text, g.points), f.height - font.lineHeight(g.points)), text };
+        out.pageLine = { QPointF(g.right - font.width(text, g.points), bottom - font.lineHeight(g.points)), text };
     }
     return out;
 }

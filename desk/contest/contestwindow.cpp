@@ -836,6 +836,10 @@ void ContestWindow::applyInterfaceScale(double scale)
     QFont panelFont = settingsPanel->font();
     panelFont.setPointSizeF(m_panelPoints * scale);
     settingsPanel->setFont(panelFont);
+    // The style draws the tick boxes at a fixed size: they grow too.
+    settingsPanel->setStyleSheet(scale > 1
+            ? QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(scaled(13, scale))
+            : QString());
     settingsPanel->resize(scaled(kPanelSize.width(), scale), scaled(kPanelSize.height(), scale));
     for (const auto& [control, design] : m_panelDesign)
         control->setGeometry(scaled(design.x(), scale), scaled(design.y(), scale), scaled(design.width(), scale),

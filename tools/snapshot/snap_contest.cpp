@@ -8,10 +8,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -55,7 +59,14 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](cons
         w.form.namesCombo->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
         save(QStringLiteral("contest_settings_panel"), w.form);
     }
-    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080) }) {
+    // A 4K screen drawn at 2x would be 7680 pixels wide: at 1x only.
+    const bool atOne = QGuiApplication::primaryScreen()->devicePixelRatio() == 1;
+    std::vector<QSize> projectors { QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080) };
+    if (atOne)
+        projectors.push_back(QSize(3840, 2160));
+    for (const QSize screen : { QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160) }) {
+        if (screen.width() > 1920 && !atOne)
+            continue;
         Window w(screen);
         w.form.openSettingsPanel();
         w.form.minutesBox->setText(QStringLiteral("05"));
@@ -89,6 +100,34 @@ const bool registered = tamsel::snapshot::add(QStringLiteral("contest"), [](cons
             w.receive(QStringLiteral("%1号选手  %2分").arg(i).arg(100 - i * 2));
         w.receive(ContestLink::announce());
         save(QStringLiteral("contest_announce_two_columns"), w.form);
+    }
+    // 30 and 99 speakers with names up to 16 characters, on the screens
+    // projectors have; 99 take pages.
+    const QString longName = QStringLiteral("欧阳明月清风细雨朝霞晚照春华秋实");
+    for (const QSize screen : projectors) {
+        for (const int speakers : { 30, 99 }) {
+            Window w(screen);
+            w.fullScreen();
+            w.receive(ContestLink::listStart());
+            for (int i = 1; i <= speakers; ++i)
+                w.receive(QStringLiteral("%1#%2:0:4:59:7").arg(i).arg(longName.left(2 + (i * 7) % 15)));
+            w.receive(ContestLink::announce());
+            const QString name = QStringLiteral("contest_announce_%1_%2x%3").arg(speakers).arg(screen.width()).arg(screen.height());
+            save(name, w.form);
+            if (speakers == 99) {
+                for (int page = 0; page < 10; ++page)
+                    w.form.hotKey(tamsel::contest::HotKey::NextPage);
+                save(name + QStringLiteral("_last_page"), w.form);
+            }
+        }
+    }
+    if (atOne) {
+        Window w(QSize(3840, 2160));
+        w.form.openSettingsPanel();
+        w.form.namesCombo->addItems({ QStringLiteral("张三"), QStringLiteral("李四") });
+        w.fullScreen();
+        w.form.openSettingsPanel();
+        save(QStringLiteral("contest_settings_panel_3840x2160"), w.form);
     }
     {
         Window w(QSize(1366, 768));

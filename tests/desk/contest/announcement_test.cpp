@@ -43,19 +43,20 @@ QStringList records(int count)
 
 TEST(Announce, AFewShortRowsKeepTheSpeakerSizeAndTheWideColumns)
 {
-    // Rows step 40 + 30 = 70 from the speaker line's top at 220; the eighth
-    // still ends above 768, the ninth opens a column 8 speaker lines on.
+    // Rows step 40 + 30 = 70 from the speaker line's top at 220; the seventh
+    // still ends above the bottom margin (768 - 768 / 40), the eighth opens a
+    // column 8 speaker lines on.
     const AnnounceFont font = squareFont(30);
     QStringList list;
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 8; ++i)
         list << QString::number(i);
     const Announcement a = announce(list, AnnounceFrame { 1366, 768, 220, 60 }, font);
     const double first = 1366.0 / 20;
     const double second = first + 8 * 60;
     std::vector<AnnouncedLine> expected;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 7; ++i)
         expected.push_back({ { first, 220.0 + 70 * i }, QString::number(i + 1) });
-    expected.push_back({ { second, 220 }, QStringLiteral("9") });
+    expected.push_back({ { second, 220 }, QStringLiteral("8") });
     EXPECT_EQ(a.lines, expected);
     EXPECT_EQ(a.points, 30);
     EXPECT_EQ(a.pages, 1);
@@ -115,13 +116,14 @@ TEST(Announce, EveryRowIsWholeOnTheScreenOnceAndApart)
 
 TEST(Announce, RowsShrinkBeforeTheyGoOnPages)
 {
-    // 30 long rows at 1920 x 1080 do not fit at the speaker's 30 points,
-    // and do at a smaller size, still readable: one page.
+    // 26 long rows at 1920 x 1080: 10 fit at the speaker's 30 points, all
+    // of them at a smaller size that is still readable: one page.
     const AnnounceFont font = squareFont(30);
-    const Announcement a = announce(records(30), AnnounceFrame { 1920, 1080, 1080.0 * 28 / 88, 60 }, font);
+    const Announcement a = announce(records(26), AnnounceFrame { 1920, 1080, 1080.0 * 28 / 88, 60 }, font);
     EXPECT_EQ(a.pages, 1);
     EXPECT_LT(a.points, 30);
-    EXPECT_EQ(a.lines.size(), 30u);
+    EXPECT_GE(font.lineHeight(a.points), 1080 * kReadableLineFraction);
+    EXPECT_EQ(a.lines.size(), 26u);
 }
 
 TEST(Announce, PagesAreTurnedWithinTheirRange)

@@ -186,8 +186,9 @@ TEST_F(ContestLinkEnd, AStrangerIsRefusedNamedAndChangesNothing)
     EXPECT_EQ((*form->relayLinks)[1].state(), TcpLink::State::Connected) << "the relay stays linked";
     press(Qt::Key_F1);
     EXPECT_TRUE(form->tickTimer->isActive()) << "F1 still starts the count";
+    EXPECT_EQ(marks(), 0) << "the start brings the clock back over the last votes, as Alt+N does";
     relay.link.send(ContestLink::vote(false, QStringLiteral("2")));
-    EXPECT_TRUE(waitFor([&] { return marks() == 2; })) << "the relay still votes";
+    EXPECT_TRUE(waitFor([&] { return marks() == 1; })) << "the relay still votes";
 }
 
 // The operator names the relay: only that host links; naming another closes

@@ -323,9 +323,10 @@ TEST_F(WholeContest, AStrangerOnTheNetworkChangesNothing)
     }
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(tamsel::contest::resultsFileName(0))));
 
+    // The start brings the clock back over the last votes, as Alt+N does.
     ASSERT_EQ(desk->run(QStringLiteral("start")), QStringLiteral("ok")) << "F1 starts the count";
     ASSERT_EQ(judges[0]->run(QStringLiteral("oppose")), QStringLiteral("ok"));
-    EXPECT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 2; })) << "the relay still votes";
+    EXPECT_TRUE(waitForScreen([](const ScreenState& s) { return s.ellipses.size() == 1; })) << "the relay still votes";
 }
 
 // The contest window is killed between two records after its judges voted:
