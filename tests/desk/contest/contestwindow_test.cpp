@@ -372,7 +372,15 @@ TEST_F(ContestWindowTest, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
     const QString data = path(QStringLiteral("Data"));
     const QString recovery = QDir(data).filePath(contest::kRecoveryFileName);
     press(Qt::Key_F4);
-    EXPECT_EQ(fileBytes(recovery), contest::recoveryFileBytes(form->results()));
+    // As another program would write it: the count, then each line in GBK, CR LF.
+    const QByteArray gbkLines = "6\r\n"
+                                "\xB4\xCB\xC1\xD0\xB1\xED\xBC\xC7\xC2\xBC\xB3\xC9\xBC\xA8\xC1\xD0\xB1\xED\r\n" // 此列表记录成绩列表
+                                "\xB5\xA5\xBB\xF7\xB1\xA3\xB4\xE6  \xD3\xC3\xC7\xB0\xC7\xE5\xBF\xD5\r\n" // 单击保存  用前清空
+                                "\xD7\xF3\xB2\xE0\xCE\xAA\xC4\xBF\xC2\xBC\xCE\xC4\xBC\xFE\xBC\xD0\xCF\xC2\r\n" // 左侧为目录文件夹下
+                                "\xCD\xBC\xC6\xAC\xCE\xC4\xBC\xFE\xC3\xFB\r\n" // 图片文件名
+                                "\xB5\xA5\xBB\xF7\xB8\xFC\xBB\xBB\xCE\xAA\xB1\xB3\xBE\xB0\r\n" // 单击更换为背景
+                                "6#\xC8\xCB\xC3\xFB:00:00:00:00\r\n"; // 6#人名:00:00:00:00
+    EXPECT_EQ(fileBytes(recovery), gbkLines);
     const QStringList recorded = form->results();
 
     struct Reopen {
@@ -392,7 +400,11 @@ TEST_F(ContestWindowTest, TheRecoveryFileFollowsRecordsUntilASaveOrAClear)
     }
     prompts.questions.clear();
     open(QSize(1366, 768));
-    settle(50);
+    // The offer is made from the event loop once the window is open: a
+    // zero timer started now fires after it.
+    bool offerDue = false;
+    QTimer::singleShot(0, [&] { offerDue = true; });
+    ASSERT_TRUE(waitFor([&] { return offerDue; }));
     EXPECT_TRUE(prompts.questions.isEmpty()) << "nothing to offer";
 
     // A save, the relay's clearing of the list and the totals put in its

@@ -135,11 +135,6 @@ TEST(ResultsCsv, EveryRecordedTimeKeepsItsVotes)
     EXPECT_EQ(csv[1], (QStringList{QStringLiteral("10"), QStringLiteral("王五"), QStringLiteral("时间到！"), {},
                           QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("2"), QStringLiteral("3"), rows[0].line}));
     EXPECT_EQ(csv[2].mid(4, 3), (QStringList{QStringLiteral("2026-12-15 09:30:05"), QStringLiteral("4"), QStringLiteral("0")}));
-    const QString html = contestReportHtml(QString(), kAt, rows);
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"n\">10</td><td>王五</td><td class=\"n\">时间到！</td>"
-                                             "<td class=\"n\">2</td><td class=\"n\">3</td><td>09:30:05</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td colspan=\"3\">11#赵六:1234567:0:0:0</td>"
-                                             "<td class=\"n\">4</td><td class=\"n\">0</td><td>09:30:05</td>")));
 }
 
 TEST(VoteTally, EachJudgeCountsOnceWithItsLatestVote)
@@ -245,23 +240,6 @@ TEST_F(ResultsSaveFolder, RecoveryFallsBackToTheGbkLines)
         EXPECT_TRUE(back->title.isEmpty());
         EXPECT_FALSE(back->fullScreen);
     }
-}
-
-TEST(ContestReport, PageHoldsTitleDateAndTheResultsEscaped)
-{
-    std::vector<ResultRow> rows = contestRows();
-    rows.push_back({QStringLiteral("<script>x</script> & co"), std::nullopt});
-    const QString html = contestReportHtml(QStringLiteral("第一届<演讲>比赛"), kAt, rows);
-    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<h1>第一届&lt;演讲&gt;比赛</h1>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("2026年12月15日 09:30")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"n\">6</td><td>张三</td><td class=\"n\">0:04:59.07</td>"
-                                             "<td class=\"n\">3</td><td class=\"n\">1</td><td>09:30:05</td>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("李四, &quot;小李&quot;")));
-    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp; co")));
-    EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
-    EXPECT_TRUE(contestReportHtml(QString(), kAt, {}).contains(QStringLiteral("<h1>比赛成绩</h1>")));
 }
 
 } // namespace

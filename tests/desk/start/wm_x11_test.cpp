@@ -17,6 +17,7 @@
 #include "tests/support/xdotool.h"
 #include "tests/support/xwindowinfo.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -28,6 +29,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -74,22 +77,58 @@ bool pointerTo(QPoint at)
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 
-// The share of pure black pixels where the window stands, as the screen shows it.
-double blackShare(const QWidget& window)
+// Where the window stands, as the screen shows it.
+QImage screenAt(const QWidget& window)
 {
     // Qt grabs in its own pixels; X gives the place in device pixels.
     const QRect area(onScreen(window).origin / test::deviceRatio(), window.size());
-    const QImage shot
-        = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-    if (shot.isNull())
-        return 1;
-    qint64 black = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if ((shot.pixel(x, y) & 0xffffff) == 0)
-                ++black;
-    return double(black) / (double(shot.width()) * shot.height());
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
+
+// What a grab of the window holds: the share of pure black pixels, of
+// pixels within a few steps of `ground` in each channel, and the most
+// common colour.
+struct ShotFigures {
+    double black = 1;
+    double ground = 0;
+    QRgb commonest = 0;
+};
+ShotFigures figuresOf(const QImage& shot, QColor ground)
+{
+    ShotFigures f;
+    if (shot.isNull())
+        return f;
+    qint64 black = 0, nearGround = 0;
+    std::map<QRgb, qint64> counts;
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y) & 0xffffff;
+            black += p == 0;
+            nearGround += near(qRed(p), ground.red()) && near(qGreen(p), ground.green()) && near(qBlue(p), ground.blue());
+            ++counts[p];
+        }
+    const double all = double(shot.width()) * shot.height();
+    f.black = double(black) / all;
+    f.ground = double(nearGround) / all;
+    f.commonest = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    return f;
+}
+
+double blackShare(const QWidget& window)
+{
+    return figuresOf(screenAt(window), Qt::black).black;
+}
+
+// Counts the pointer leaving the watched window, as Qt hands it on.
+struct LeaveCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Leave;
+        return false;
+    }
+};
 
 class DeskUnderWm : public ::testing::Test {
 protected:
@@ -137,24 +176,56 @@ protected:
 
 } // namespace
 
-// Without a compositor a see-through pixel is black: the windows draw their
-// picture themselves. With one, the faded picture shows from behind.
-TEST_F(DeskUnderWm, NoBlackBoxWithOrWithoutCompositor)
+// A red picture at 50 %. Without a compositor a see-through pixel is black:
+// the windows draw the picture themselves, half over their ground, which is
+// what the user sees then (255, 0, 0 half over a light ground is a pink).
+// With a compositor the faded picture shows from behind. No black box either
+// way, and the grab holds what the window draws: the calendar's black day
+// numbers are in it.
+TEST_F(DeskUnderWm, TheFadedPictureShowsAndNoBlackBox)
 {
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
+    DeskSettings s;
+    s.mute = 1;
+    s.pictureDir = dir.path() + u'/';
+    s.pictureFile = QStringLiteral("red.png");
+    s.opacity = QStringLiteral("50"); // 透明度, kept in the settings store
+    ASSERT_TRUE(saveMset(s, dir.path()));
+    ASSERT_TRUE(writeStoreEntries(s, store));
     struct Case {
         const char* view;
         bool calendar;
-        double mostBlack; // the calendar's numbers and week header are black
+        double leastBlack, mostBlack; // the calendar's numbers and week header are black
+        double leastPicture; // share of the window where only the faded picture shows
     };
-    for (const Case& c : {Case{"widget", false, 0.05}, Case{"calendar", true, 0.2}}) {
+    for (const Case& c : {Case{"widget", false, 0, 0.05, 0.5}, Case{"calendar", true, 0.003, 0.2, 0.05}}) {
         SCOPED_TRACE(c.view);
         windows.reset();
         start(c.calendar);
         QWidget& window = front();
-        double share = 1;
-        EXPECT_TRUE(test::waitFor([&] { return (share = blackShare(window)) < c.mostBlack; }, 5000));
-        std::cout << c.view << (compositorExpected() ? " with" : " without") << " a compositor: "
-                  << share * 100 << " % of its pixels pure black\n";
+        const QColor ground = window.palette().color(QPalette::Window);
+        const QColor half((ground.red() + 255) / 2, ground.green() / 2, ground.blue() / 2);
+        ShotFigures f;
+        // With a compositor the picture's window shows the red from behind,
+        // half over whatever is under it.
+        const auto redShows = [&] {
+            const QColor common(f.commonest);
+            return common.red() > common.green() + 40 && common.red() > common.blue() + 40;
+        };
+        const bool seen = test::waitFor(
+            [&] {
+                f = figuresOf(screenAt(window), half);
+                const bool faded = compositorExpected() ? redShows() : f.ground >= c.leastPicture;
+                return f.black >= c.leastBlack && f.black < c.mostBlack && faded;
+            },
+            5000);
+        EXPECT_TRUE(seen) << f.black * 100 << " % black, " << f.ground * 100 << " % of the faded picture's colour "
+                          << half.name().toStdString() << ", most common " << QColor(f.commonest).name().toStdString();
+        std::cout << c.view << (compositorExpected() ? " with" : " without") << " a compositor: " << f.black * 100
+                  << " % of its pixels pure black, most common colour " << QColor(f.commonest).name().toStdString()
+                  << "\n";
     }
 }
 
@@ -209,8 +280,13 @@ TEST_F(DeskUnderWm, RightClickOpensTheMenuAndMovesNothing)
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
         EXPECT_TRUE(test::waitFor([&] { return windows->trayMenu().isVisible(); }, 5000));
         windows->trayMenu().hide();
-        ASSERT_TRUE(pointerTo(origin + test::toDevice(c.inside + QPoint(150, 80))));
-        test::settle(300);
+        // Out of the window: once Qt has handed on the pointer's leaving, a
+        // drag would have moved the window on the way.
+        LeaveCount leaving;
+        window.installEventFilter(&leaving);
+        ASSERT_TRUE(pointerTo(origin + test::toDevice(QPoint(window.width(), window.height()) + QPoint(40, 40))));
+        test::waitFor([&] { return leaving.count > 0 || onScreen(window).origin != origin; }, 3000);
+        window.removeEventFilter(&leaving);
         EXPECT_EQ(onScreen(window).origin, origin) << "the window went with the pointer";
     }
 }
@@ -396,7 +472,8 @@ TEST_F(DeskUnderWm, TheViewComesBackWhole)
         ASSERT_TRUE(c.hide(*windows));
         ASSERT_TRUE(test::waitFor([&] { return !viewable(form); })) << "the widget stayed up";
         EXPECT_TRUE(test::waitFor([&] { return !viewable(companion); }, 3000)) << "the picture stayed up alone";
-        test::settle(300);
+        // Brought back once Qt knows the windows are down, as a user would.
+        test::waitFor([&] { return form.isMinimized() || form.isHidden(); }, 3000);
         c.bringBack(*windows);
         EXPECT_TRUE(test::waitFor([&] { return viewable(form); }, 5000))
             << "the widget stayed away: " << describe(onScreen(form));
