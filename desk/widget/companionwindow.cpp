@@ -1,6 +1,9 @@
 #include "desk/widget/companionwindow.h"
 
+#include "common/platform/displayplatform.h"
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +17,11 @@ CompanionWindow::CompanionWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("设置"));
     setAttribute(Qt::WA_TranslucentBackground);
     resize(491, 349);
+}
+
+void CompanionWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible && !platform::compositorPlacesWindows(QGuiApplication::platformName()));
 }
 
 void CompanionWindow::setPicture(const QPixmap& picture)

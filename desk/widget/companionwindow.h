@@ -22,6 +22,10 @@ public:
     // Same place and size as the front window, just below it in the stack.
     void placeBehind(QWidget& front);
 
+    // Never shown where the platform places the windows (Wayland): it would
+    // stand beside the front window instead of behind it.
+    void setVisible(bool visible) override;
+
 signals:
     void pressed(QPointF position, Qt::MouseButton button);
     void released();

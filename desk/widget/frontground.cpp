@@ -1,11 +1,18 @@
 #include "desk/widget/frontground.h"
 
+#include "common/platform/displayplatform.h"
 #include "common/platform/x11desktop.h"
 #include "desk/widget/opacityrule.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace tamsel::desk {
+
+bool companionShowsPicture()
+{
+    return platform::compositorRunning() && !platform::compositorPlacesWindows(QGuiApplication::platformName());
+}
 
 int fallbackAlpha(const QString& opacityText)
 {
@@ -16,7 +23,7 @@ int fallbackAlpha(const QString& opacityText)
 bool paintGroundWithoutCompositor(QPainter& painter, const QRect& area, const QPixmap& companionPicture,
                                   const QString& opacityText, const QColor& ground)
 {
-    if (platform::compositorRunning())
+    if (companionShowsPicture())
         return false;
     painter.fillRect(area, ground);
     if (!companionPicture.isNull()) {
@@ -31,7 +38,7 @@ bool paintGroundWithoutCompositor(QPainter& painter, const QRect& area, const QP
 QPixmap groundWithoutCompositor(QSize size, const QPixmap& companionPicture, const QString& opacityText,
                                 const QColor& ground, qreal ratio)
 {
-    if (platform::compositorRunning() || size.isEmpty())
+    if (companionShowsPicture() || size.isEmpty())
         return {};
     // In the screen's pixels: sharp on a HiDPI screen, drawn at `size`.
     QPixmap picture(size * ratio);

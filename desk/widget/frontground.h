@@ -14,6 +14,13 @@ namespace tamsel::desk {
 // is black on screen, so such a window draws the companion's picture
 // itself, faded to the chosen opacity over a plain ground.
 
+// Where the platform places every window itself (Wayland) the companion
+// cannot lie behind the front window: it stays hidden and the front window
+// draws the faded picture as without a compositor.
+
+// Whether the companion shows the picture behind the front window.
+bool companionShowsPicture();
+
 // The alpha (0-255) of that picture: the companion's own alpha; "0" or no
 // number leaves it opaque, as it leaves the companion.
 int fallbackAlpha(const QString& opacityText);

@@ -1,8 +1,8 @@
 // The desk's windows as a Wayland client of a real compositor (weston,
-// headless, without XWayland), as run_under_weston.sh sets it up: the
-// compositor places every window, so what is checked is what a user of such
-// a session gets: each view shows with its picture the same size behind it,
-// and the contest window covers the screen.
+// headless, without XWayland), as run_under_weston.sh sets it up. The
+// compositor places every window, so the picture cannot lie behind the
+// view: each view shows and carries the faded picture itself, no second
+// window stands beside it, and the contest window covers the screen.
 
 #include "common/platform/displayplatform.h"
 #include "common/store/settingsstore.h"
@@ -17,10 +17,13 @@
 #include "tests/support/fakes.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace tamsel;
 using namespace tamsel::desk;
@@ -30,6 +33,22 @@ namespace {
 bool exposed(const QWidget& window)
 {
     return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// The share of the window's own drawing in the faded picture's colour.
+double fadedShare(QWidget& window)
+{
+    const QImage shot = window.grab().toImage();
+    const QColor ground = window.palette().color(QPalette::Window);
+    const QColor half((ground.red() + 255) / 2, ground.green() / 2, ground.blue() / 2);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+    qint64 faded = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            faded += near(c.red(), half.red()) && near(c.green(), half.green()) && near(c.blue(), half.blue());
+        }
+    return double(faded) / (double(shot.width()) * shot.height());
 }
 
 class DeskOnWayland : public ::testing::Test {
@@ -43,9 +62,17 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        // A red picture at 50 %: half over the view's ground.
+        QImage red(64, 64, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
         DeskSettings s;
         s.mute = 1;
+        s.pictureDir = dir.path() + u'/';
+        s.pictureFile = QStringLiteral("red.png");
+        s.opacity = QStringLiteral("50");
         ASSERT_TRUE(saveMset(s, dir.path()));
+        ASSERT_TRUE(writeStoreEntries(s, store));
         windows = std::make_unique<DeskWindows>(dir.path(), store);
         windows->start();
     }
@@ -56,22 +83,22 @@ TEST_F(DeskOnWayland, EveryViewShowsWithItsPictureAndTheContestCoversTheScreen)
     EXPECT_TRUE(platform::compositorPlacesWindows(QGuiApplication::platformName()));
     CountdownWidget& widget = windows->countdownWidget();
     CompanionWindow& picture = widget.companion();
-    ASSERT_TRUE(test::waitFor([&] { return exposed(widget) && exposed(picture); }, 10000))
-        << "widget " << exposed(widget) << ", picture " << exposed(picture);
-    EXPECT_EQ(picture.size(), widget.size());
+    ASSERT_TRUE(test::waitFor([&] { return exposed(widget); }, 10000));
+    EXPECT_FALSE(picture.isVisible()) << "a picture window the compositor would put beside the widget";
+    EXPECT_GT(fadedShare(widget), 0.5) << "the widget carries the faded picture";
 
     windows->menuCommand(MenuViewSwitch);
     ASSERT_TRUE(windows->calendarWindow());
     CalendarWindow& calendar = *windows->calendarWindow();
     ASSERT_TRUE(test::waitFor([&] { return exposed(calendar); }, 10000));
     EXPECT_FALSE(widget.isVisible());
-    EXPECT_TRUE(test::waitFor([&] { return exposed(picture) && picture.size() == calendar.size(); }, 5000))
-        << "the picture is " << picture.width() << "x" << picture.height() << " behind a " << calendar.width() << "x"
-        << calendar.height() << " calendar";
+    EXPECT_FALSE(picture.isVisible());
+    EXPECT_GT(fadedShare(calendar), 0.05) << "the calendar carries the faded picture around its grid";
 
-    // A second start brings the view forward; nothing goes.
+    // A second start brings the view forward; nothing goes, nothing comes beside it.
     windows->bringCurrentViewToFront();
-    EXPECT_TRUE(test::waitFor([&] { return exposed(calendar) && exposed(picture); }, 5000));
+    EXPECT_TRUE(test::waitFor([&] { return exposed(calendar); }, 5000));
+    EXPECT_FALSE(picture.isVisible());
 
     windows->openContest();
     ASSERT_TRUE(windows->contestWindow());
@@ -88,8 +115,8 @@ TEST_F(DeskOnWayland, EveryViewShowsWithItsPictureAndTheContestCoversTheScreen)
 
     // Closed by its own close button: with no notification area the view comes back.
     contestWindow.close();
-    EXPECT_TRUE(test::waitFor([&] { return exposed(calendar) && exposed(picture); }, 10000))
-        << "the view came back after the contest";
+    EXPECT_TRUE(test::waitFor([&] { return exposed(calendar); }, 10000)) << "the view came back after the contest";
+    EXPECT_FALSE(picture.isVisible());
 }
 
 } // namespace
