@@ -159,4 +159,29 @@ TEST_F(ContestKeysOnX, VotesWhileTheOperatorTypesAndACountAfterThem)
     EXPECT_TRUE(form->hundredthsLabel->isVisible());
 }
 
+// The operator turns an announcement's pages with the real keys, and the
+// title keys lay the page out again.
+TEST_F(ContestKeysOnX, PageKeysTurnTheAnnouncement)
+{
+    form->resultsList->clear();
+    for (int i = 1; i <= 99; ++i)
+        form->resultsList->addItem(QStringLiteral("%1#欧阳明月清风细雨朝霞晚照:0:4:59:7").arg(i));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("alt+m") }));
+    ASSERT_TRUE(waitFor([&] { return form->isAnnouncing(); }));
+    const auto firstRow = [&] { return form->surface().items().front().text; };
+    EXPECT_TRUE(firstRow().startsWith(QStringLiteral("1#")));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Next") }));
+    ASSERT_TRUE(waitFor([&] { return form->announcedPage() == 1; }));
+    const QString secondPage = firstRow();
+    EXPECT_FALSE(secondPage.startsWith(QStringLiteral("1#")));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("shift+Left") }));
+    ASSERT_TRUE(waitFor([&] { return form->speakerLabel->font().pointSize() == 29; }));
+    EXPECT_EQ(form->announcedPage(), 1) << "the page stays while its rows are laid out again";
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Prior") }));
+    ASSERT_TRUE(waitFor([&] { return form->announcedPage() == 0; }));
+    EXPECT_TRUE(firstRow().startsWith(QStringLiteral("1#")));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("alt+n") }));
+    ASSERT_TRUE(waitFor([&] { return !form->isAnnouncing(); }));
+}
+
 } // namespace
