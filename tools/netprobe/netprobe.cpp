@@ -189,18 +189,13 @@ int runEllipseProbe(bool clockRunning)
 
 int runProbe()
 {
-    // The big screen: greets, and notes when each vote arrives.
-    tamsel::probe::TimedScreen screen;
-    const QElapsedTimer& clock = screen.clock;
-    std::vector<qint64>& arrivals = screen.arrivals;
-    if (!screen.listening("tamselnetprobe"))
+    // The big screen greets and notes when each vote arrives.
+    tamsel::probe::ProbedRelay probed;
+    const QElapsedTimer& clock = probed.screen.clock;
+    std::vector<qint64>& arrivals = probed.screen.arrivals;
+    QProcess& relay = probed.relay;
+    if (!probed.start("tamselnetprobe"))
         return 1;
-
-    QProcess relay;
-    if (!tamsel::probe::startRelayChild(relay) || !waitFor([&] { return screen.greetings > 0; }, 10000)) {
-        std::fprintf(stderr, "tamselnetprobe: the relay did not link to the big screen\n");
-        return 1;
-    }
     pause(500);
     const long idleRss = statusKiB(relay.processId(), "VmRSS");
 

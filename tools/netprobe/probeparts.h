@@ -6,6 +6,7 @@
 #include "common/link/contestlink.h"
 #include "common/link/socketarray.h"
 #include "hub/relaywindow.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,6 +102,26 @@ public:
     link::SocketArray sock;
     int greetings = 0;
     std::vector<qint64> arrivals; // ns on the clock, a vote each
+};
+
+// The timed big screen and the relay child linked to it.
+struct ProbedRelay {
+    TimedScreen screen;
+    QProcess relay;
+    // False, said on standard error for `program`, when the screen cannot
+    // listen or the relay does not link within 10 s; `ready` may ask for
+    // more before the relay counts as up.
+    bool start(const char* program, const std::function<bool()>& ready = {})
+    {
+        if (!screen.listening(program))
+            return false;
+        if (!startRelayChild(relay)
+            || !test::waitFor([&] { return screen.greetings > 0 && (!ready || ready()); }, 10000)) {
+            std::fprintf(stderr, "%s: the relay did not link to the big screen\n", program);
+            return false;
+        }
+        return true;
+    }
 };
 
 } // namespace tamsel::probe

@@ -146,18 +146,16 @@ int fail(const char* why)
 
 int runProbe()
 {
-    // The big screen: greets, and notes when each vote arrives.
-    tamsel::probe::TimedScreen screen;
-    const QElapsedTimer& clock = screen.clock;
-    std::vector<qint64>& arrivals = screen.arrivals;
-    if (!screen.listening("tamselphoneprobe"))
-        return 1;
-
-    QProcess relay;
+    // The big screen greets and notes when each vote arrives; the relay
+    // prints its judge link once it is up.
+    tamsel::probe::ProbedRelay probed;
+    const QElapsedTimer& clock = probed.screen.clock;
+    std::vector<qint64>& arrivals = probed.screen.arrivals;
+    QProcess& relay = probed.relay;
     QByteArray relayOut;
     QObject::connect(&relay, &QProcess::readyReadStandardOutput, [&] { relayOut += relay.readAllStandardOutput(); });
-    if (!tamsel::probe::startRelayChild(relay) || !waitFor([&] { return screen.greetings > 0 && relayOut.contains('\n'); }, 10000))
-        return fail("the relay did not link to the big screen");
+    if (!probed.start("tamselphoneprobe", [&] { return relayOut.contains('\n'); }))
+        return 1;
     const QString link = QString::fromUtf8(relayOut.mid(5, relayOut.indexOf('\n') - 5));
     tamsel::test::settle(1000);
 

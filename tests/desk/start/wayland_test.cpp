@@ -13,6 +13,7 @@
 #include "desk/start/deskwindows.h"
 #include "desk/start/traycommands.h"
 #include "desk/widget/companionwindow.h"
+#include "tests/desk/start/fadedpicture.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 
@@ -39,8 +40,7 @@ bool exposed(const QWidget& window)
 double fadedShare(QWidget& window)
 {
     const QImage shot = window.grab().toImage();
-    const QColor ground = window.palette().color(QPalette::Window);
-    const QColor half((ground.red() + 255) / 2, ground.green() / 2, ground.blue() / 2);
+    const QColor half = test::redHalfOver(window);
     const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
     qint64 faded = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -62,17 +62,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
-        // A red picture at 50 %: half over the view's ground.
-        QImage red(64, 64, QImage::Format_RGB32);
-        red.fill(QColor(255, 0, 0));
-        ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
-        DeskSettings s;
-        s.mute = 1;
-        s.pictureDir = dir.path() + u'/';
-        s.pictureFile = QStringLiteral("red.png");
-        s.opacity = QStringLiteral("50");
-        ASSERT_TRUE(saveMset(s, dir.path()));
-        ASSERT_TRUE(writeStoreEntries(s, store));
+        ASSERT_TRUE(test::setUpRedPictureAtHalf(dir.path(), store));
         windows = std::make_unique<DeskWindows>(dir.path(), store);
         windows->start();
     }

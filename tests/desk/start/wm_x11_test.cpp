@@ -12,6 +12,7 @@
 #include "desk/start/countdownwidget.h"
 #include "desk/widget/companionwindow.h"
 #include "tests/support/cputime.h"
+#include "tests/desk/start/fadedpicture.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/fakes.h"
 #include "tests/support/xdotool.h"
@@ -184,16 +185,7 @@ protected:
 // numbers are in it.
 TEST_F(DeskUnderWm, TheFadedPictureShowsAndNoBlackBox)
 {
-    QImage red(64, 64, QImage::Format_RGB32);
-    red.fill(QColor(255, 0, 0));
-    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("red.png"))));
-    DeskSettings s;
-    s.mute = 1;
-    s.pictureDir = dir.path() + u'/';
-    s.pictureFile = QStringLiteral("red.png");
-    s.opacity = QStringLiteral("50"); // 透明度, kept in the settings store
-    ASSERT_TRUE(saveMset(s, dir.path()));
-    ASSERT_TRUE(writeStoreEntries(s, store));
+    ASSERT_TRUE(test::setUpRedPictureAtHalf(dir.path(), store));
     struct Case {
         const char* view;
         bool calendar;
@@ -205,8 +197,7 @@ TEST_F(DeskUnderWm, TheFadedPictureShowsAndNoBlackBox)
         windows.reset();
         start(c.calendar);
         QWidget& window = front();
-        const QColor ground = window.palette().color(QPalette::Window);
-        const QColor half((ground.red() + 255) / 2, ground.green() / 2, ground.blue() / 2);
+        const QColor half = test::redHalfOver(window);
         ShotFigures f;
         // With a compositor the picture's window shows the red from behind,
         // half over whatever is under it.
