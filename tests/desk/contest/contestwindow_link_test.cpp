@@ -172,7 +172,9 @@ TEST_F(ContestLinkEnd, AStrangerIsRefusedNamedAndChangesNothing)
         Peer stranger;
         EXPECT_TRUE(stranger.refusedAfterSending(kStrangerHost, a.messages));
         ++refusals;
-        settle(100);
+        // Refused before anything is read: the status line counts it as it closes.
+        const QString counted = refusals > 1 ? QStringLiteral("（共%1次）").arg(refusals) : QStringLiteral("已拒绝");
+        EXPECT_TRUE(waitFor([&] { return form->statusLine->text().contains(counted); }));
         EXPECT_EQ(form->results(), recorded) << "nothing cleared, no line added";
         EXPECT_EQ(marks(), 1);
         EXPECT_TRUE(form->speakerLabel->isVisible()) << "no announcement";
@@ -235,8 +237,8 @@ TEST_F(ContestLinkEnd, MissingTotalsAreSaidInTheWindowAndTheKeysStayWithTheOpera
         relay.link.send(ContestLink::loadScores()); // glued or not
     ASSERT_TRUE(waitFor([&] { return form->statusLine->text().contains(contest::kTotalsMissingMessage); }));
     relay.link.send(ContestLink::vote(true, QStringLiteral("1")));
+    // The vote came after every "#gbcj" on the same link: all of them have been read.
     ASSERT_TRUE(waitFor([&] { return marks() == 1; }));
-    settle(100);
     EXPECT_EQ(form->statusLine->text().count(contest::kTotalsMissingMessage), 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())

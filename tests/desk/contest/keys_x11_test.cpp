@@ -54,8 +54,8 @@ TEST_F(ContestKeysOnX, AfterThePanelClosesKeysActOnTheWindowAndTheRelaysNameIsRe
     const int before = int(form->results().size());
     ASSERT_TRUE(typeKeys({ QStringLiteral("alt+m"), QStringLiteral("alt+n"), QStringLiteral("alt+d"),
         QStringLiteral("F4"), QStringLiteral("Return") }));
+    // The last key's record: every key before it has been handled.
     ASSERT_TRUE(waitFor([&] { return form->results().size() == before + 2; }));
-    settle(100);
 
     EXPECT_EQ(form->speakerLabel->text(), QStringLiteral("李四"));
     EXPECT_TRUE(form->speakerLabel->isVisible()) << "Alt+N returned from the announcement";
