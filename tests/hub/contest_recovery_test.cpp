@@ -13,7 +13,7 @@
 #include "judge/judgewindow.h"
 #include "tests/hub/netharness.h"
 #include "tests/support/privatenetwork.h"
-#include "tests/support/procstatus.h"
+#include "tests/support/procfigures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -239,7 +239,7 @@ TEST(ContestRecovery, MebibyteTextsLeaveTheRelaysMemoryWhereItWas)
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(passOn(QStringLiteral("%1号评委：9%2").arg(judge.number).arg(i)));
     settle(500);
-    const long before = procStatusKiB(relay.pid(), "VmRSS");
+    const long before = probe::statusKiB(pid_t(relay.pid()), "VmRSS");
 
     // 1 MiB in GBK: half a million Chinese characters and a tail that tells
     // the texts apart.
@@ -248,8 +248,8 @@ TEST(ContestRecovery, MebibyteTextsLeaveTheRelaysMemoryWhereItWas)
     for (int i = 0; i < kTexts; ++i)
         ASSERT_TRUE(passOn(body + QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')))) << "text " << i;
     settle(1000);
-    const long after = procStatusKiB(relay.pid(), "VmRSS");
-    const long peak = procStatusKiB(relay.pid(), "VmHWM");
+    const long after = probe::statusKiB(pid_t(relay.pid()), "VmRSS");
+    const long peak = probe::statusKiB(pid_t(relay.pid()), "VmHWM");
     std::printf("relay resident memory: %ld KiB before, %ld KiB after %d texts of 1 MiB (peak %ld KiB)\n", before,
         after, kTexts, peak);
     ASSERT_GT(before, 0);

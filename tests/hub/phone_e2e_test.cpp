@@ -15,7 +15,7 @@
 #include "tests/hub/netharness.h"
 #include "tests/support/browser.h"
 #include "tests/support/rawphone.h"
-#include "tools/startprobe/procfigures.h"
+#include "tests/support/procfigures.h"
 
 #include <QFile>
 #include <QHeaderView>

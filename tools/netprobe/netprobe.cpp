@@ -21,7 +21,7 @@
 #include "hub/relaywindow.h"
 #include "judge/judgewindow.h"
 #include "tests/support/eventwait.h"
-#include "tests/support/procstatus.h"
+#include "tests/support/procfigures.h"
 #include "tools/netprobe/probeparts.h"
 
 #include <QApplication>
@@ -58,11 +58,6 @@ bool waitFor(const std::function<bool()>& done, int ms)
 void pause(int ms)
 {
     tamsel::test::settle(ms);
-}
-
-long statusKiB(qint64 pid, const char* field)
-{
-    return tamsel::test::procStatusKiB(pid, field);
 }
 
 double mib(long kib)
@@ -197,7 +192,7 @@ int runProbe()
     if (!probed.start("tamselnetprobe"))
         return 1;
     pause(500);
-    const long idleRss = statusKiB(relay.processId(), "VmRSS");
+    const long idleRss = tamsel::probe::statusKiB(pid_t(relay.processId()), "VmRSS");
 
     std::vector<std::unique_ptr<tamsel::judge::JudgeWindow>> judges;
     auto addJudge = [&] { return registerJudge(judges); };
@@ -227,8 +222,8 @@ int runProbe()
         }
     }
     pause(1000);
-    const long fullRss = statusKiB(relay.processId(), "VmRSS");
-    const long peakRss = statusKiB(relay.processId(), "VmHWM");
+    const long fullRss = tamsel::probe::statusKiB(pid_t(relay.processId()), "VmRSS");
+    const long peakRss = tamsel::probe::statusKiB(pid_t(relay.processId()), "VmHWM");
 
     std::printf("vote from judge to big screen, %d votes on loopback: median %.3f ms, 90%% %.3f ms, worst %.3f ms\n",
         kVotes, percentile(latencies, 0.5), percentile(latencies, 0.9), percentile(latencies, 1.0));

@@ -27,7 +27,7 @@
 #include "tests/support/eventwait.h"
 #include "tests/support/rawphone.h"
 #include "tools/netprobe/probeparts.h"
-#include "tools/startprobe/procfigures.h"
+#include "tests/support/procfigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

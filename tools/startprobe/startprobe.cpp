@@ -19,7 +19,7 @@
 
 #include "childprocess.h"
 #include "damagewatch.h"
-#include "procfigures.h"
+#include "tests/support/procfigures.h"
 
 #include "common/store/settingsstore.h"
 #include "desk/settings/desksettings.h"
