@@ -48,15 +48,11 @@ JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
 {
     using Kind = link::RelayMessage::Kind;
     const link::RelayMessage m = ContestLink::dispatchRelay(read);
-    const QString number = QString::number(slot);
     JudgeReply r;
     switch (m.kind) {
     case Kind::Oppose:
     case Kind::Agree:
-        r.kind = JudgeReply::Kind::Vote;
-        r.agree = m.kind == Kind::Agree;
-        r.toScreen = ContestLink::vote(m.kind == Kind::Agree, number);
-        break;
+        return vote(slot, m.kind == Kind::Agree);
     case Kind::Greeting:
         r.kind = JudgeReply::Kind::Greeting;
         r.toJudge = ContestLink::judgeNumber(slot);
@@ -70,6 +66,15 @@ JudgeReply RelayState::judgeRead(int slot, const QByteArray& read)
     case Kind::Empty:
         break;
     }
+    return r;
+}
+
+JudgeReply RelayState::vote(int slot, bool agree)
+{
+    JudgeReply r;
+    r.kind = JudgeReply::Kind::Vote;
+    r.agree = agree;
+    r.toScreen = ContestLink::vote(agree, QString::number(slot));
     return r;
 }
 

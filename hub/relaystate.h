@@ -69,6 +69,8 @@ public:
     // the slot it arrived on, whatever number it carries: one judge cannot
     // vote in another judge's name.
     static JudgeReply judgeRead(int slot, const QByteArray& read);
+    // Judge `slot`'s vote, whoever cast it (a desktop judge's read, a phone's tap).
+    static JudgeReply vote(int slot, bool agree);
     // The line of a slot that greeted the relay, and of every connected slot
     // when a slot connects out.
     static QString greetedLine(int slot);

@@ -4,7 +4,6 @@
 
 #include "hub/relaywindow.h"
 
-#include "common/link/contestlink.h"
 #include "common/link/netaddress.h"
 #include "common/link/socketarray.h"
 #include "common/platform/services.h"
@@ -109,12 +108,9 @@ void RelayWindow::onPhoneRefused(const QString& address, PhoneSeats::Outcome why
 
 bool RelayWindow::onPhoneVote(int number, bool agree)
 {
-    // A tap is read as the desktop judge's vote message on this judge's
-    // slot, so it reaches the big screen as the same bytes.
-    const QString message = agree ? link::ContestLink::agree(QString()) : link::ContestLink::oppose(QString());
-    const JudgeReply reply = RelayState::judgeRead(number, link::ContestLink::toWire(message));
+    // The seat's number, never the page's: the same bytes as a desktop judge's vote.
     const bool delivered = linked();
-    forwardVote(number, reply);
+    forwardVote(number, RelayState::vote(number, agree));
     return delivered;
 }
 
