@@ -13,9 +13,9 @@ using Outcome = PhoneSeats::Outcome;
 
 namespace {
 
-const QString kPhoneA = QStringLiteral("192.168.1.21");
-const QString kPhoneB = QStringLiteral("192.168.1.22");
-const QString kDesk = QStringLiteral("192.168.1.11");
+const QString kPhoneA = QStringLiteral("127.0.1.21");
+const QString kPhoneB = QStringLiteral("127.0.1.22");
+const QString kDesk = QStringLiteral("127.0.1.11");
 
 class PhoneSeatsTest : public ::testing::Test {
 protected:
