@@ -297,10 +297,7 @@ void ContestWindow::recordTime()
     m_printColour = clockPalette.color(QPalette::WindowText);
     m_printFontSize = 20;
     const QString speaker = m_speaker;
-    m_surface.print(QPointF(12, m_printCursor), recordText(speaker, clockLabel->text(), hundredthsLabel->text()),
-        m_printFontSize * m_uiScale, rgbOf(m_printColour));
-    updateItemsFrom(m_surface.items().size() - 1);
-    m_printCursor += int(std::lround(kStatusStep * m_uiScale));
+    printAt(12, recordText(speaker, clockLabel->text(), hundredthsLabel->text()));
     m_printFontSize = 10;
     resultsList->addItem(recordLine(results(), speaker, clockLabel->text(), hundredthsLabel->text()));
     m_recorder->recorded(platform::services().clock->now());
