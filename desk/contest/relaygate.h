@@ -33,8 +33,6 @@ public:
     // The relay's link closed; the same relay may link again.
     void dropped();
 
-    bool isOpen() const { return m_open; }
-    bool relayLinked() const { return m_linked; }
     // The window's status line for the link; empty while it is closed.
     QString status() const;
 
